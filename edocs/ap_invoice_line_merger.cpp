@@ -33,13 +33,12 @@
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_tax.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kReferenceSetting = 27;   // "AP-IRREFERENCE"
-constexpr int32_t kAPInvoiceLineMergerInvoiceTextString = 3;   // "AP-IRINVOICETEXT"
 constexpr int32_t kExpensesTextString = 4;  // "AP-IREXPENSESTEXT"
 constexpr size_t kMaxText = 255;
 
@@ -66,7 +65,7 @@ std::string Cut255(const std::string& s) {
 // The values common to invoice and credit-note lines, then the postings.
 void FillPostings(TzvDefaultDatabase& db, TAPInvoiceLineMergeModel& m, const std::string& sellersItemId, const IBDocsDepartmentRef& department,
                   const std::string& headReference) {
-  switch (db.GetGeCtrlNumber(kReferenceSetting)) {
+  switch (db.GetGeCtrlNumber(setting::kApIrReference)) {
     case 1: m.FReference = m.FVendorNumber; break;
     case 2: m.FReference = m.FInvoiceNumber; break;
     case 3: m.FReference = headReference; break;
@@ -89,7 +88,7 @@ void FillPostings(TzvDefaultDatabase& db, TAPInvoiceLineMergeModel& m, const std
     m.FText = mapping->FMapToDescription;
   } else {
     const std::string headText = ReplaceStringToken(db, m.FVendorNumber, m.FInvoiceNumber, "",
-                                                    db.GetGeCtrlString(kAPInvoiceLineMergerInvoiceTextString));
+                                                    db.GetGeCtrlString(setting::kApIrInvoiceText));
     m.FText = helper.GetAPExpensesText(m.FVendorName, m.FVendorNumber, m.FInvoiceNumber, headText, "");
   }
   if (mapping && !mapping->FMapToReference.empty()) m.FReference = mapping->FMapToReference;
@@ -297,8 +296,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
     o.SSNumber->SetAsString(ssNumber);
     o.Name->SetAsString(_BOff_(supplier.GetName()));
     // An identity number above 4 at its start is a company's.
-    constexpr int32_t kGenderCompany = 2, kNoGender = 3;  // enumeration 70
-    o.Gender->SetAsInteger(!ssNumber.empty() && ssNumber[0] > '4' ? kGenderCompany : kNoGender);
+    o.Gender->SetAsInteger(!ssNumber.empty() && ssNumber[0] > '4' ? _cbGenderCompany : _cbNoGender);
     o.Address1->SetAsString(supplier.GetStreetName());
     o.ZipCode->SetAsString(supplier.GetPostalZone());
     vendors.Post();
@@ -390,7 +388,7 @@ void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase& db, const Doc
     FillPostings(db, *this, "", document.GetDepartmentRef(), headReference);
     return;
   }
-  switch (db.GetGeCtrlNumber(kReferenceSetting)) {
+  switch (db.GetGeCtrlNumber(setting::kApIrReference)) {
     case 1: FReference = FVendorNumber; break;
     case 2: FReference = FInvoiceNumber; break;
     case 3: FReference = headReference; break;

@@ -42,6 +42,7 @@
 #include "tables/ap/ap_vendor.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/received_document_texts.h"
@@ -53,8 +54,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kAutoCreateVendor = 25909;  // "AP-AutoCreateOnNewInvoice"
-constexpr int32_t kBdocAPImportInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
-constexpr int32_t kAttention = 1, kBdocAPImportLogError = 2;
 
 // Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (none defined), 49 a payment
 // slip, anything else a bank transfer; a code that is not a number counts as 1.
@@ -97,14 +96,14 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
         d = 0;
         c.Service.Log(Format("Received line without quantity or price, no discount fraction. MessageLedgerRecId:%s",
                              {ledger}),
-                      kAttention, c.LedgerRecId, "");
+                      _cbzvAttention, c.LedgerRecId, "");
       } else {
         d = charge.GetAmount() / base;
       }
     }
     hasAllowance = true;
     if (charge.GetChargeIndicator())
-      c.Service.Log(zvFormatString(c.ChargeMessage, {ledger}, c.ChargeTextNumber), kBdocAPImportLogError, c.LedgerRecId, "");
+      c.Service.Log(zvFormatString(c.ChargeMessage, {ledger}, c.ChargeTextNumber), _cbzvLogError, c.LedgerRecId, "");
   }
   if (line.HasDocumentVat) {
     w = line.DocumentVatPercent / 100;
@@ -138,7 +137,7 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   if (byAmount) {
     if (IsZero(quantity))
       c.Service.Log(Format("Received line without quantity, its price kept. MessageLedgerRecId:%s", {ledger}),
-                    kAttention, c.LedgerRecId, "");
+                    _cbzvAttention, c.LedgerRecId, "");
     else
       unitPrice = line.LineExtensionAmount / quantity;
   }
@@ -500,12 +499,12 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     if (!supplier.IdIsIdentityNumber()) {
       Log(Format("Supplier %s (%s) is not an Icelandic identity number: no vendor is made from the national register",
                  {vendor, supplier.GetIDElement()}),
-          kAttention, ledgerRecId, "");
+          _cbzvAttention, ledgerRecId, "");
     } else {
       try {
         TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
       } catch (const std::exception& e) {
-        Log(e.what(), kAttention, ledgerRecId, "");
+        Log(e.what(), _cbzvAttention, ledgerRecId, "");
       }
     }
   }
@@ -519,7 +518,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
       const std::string source = BOff(h.FieldByNameZv("SourcePartyInfo")->AsString(), U'-');
       if (!source.empty() && source.find(vendor) == std::string::npos)
         Log(Format("Supplier %s is not the sender of message %s (%s)", {vendor, std::to_string(ledgerRecId), source}),
-            kAttention, ledgerRecId, "");
+            _cbzvAttention, ledgerRecId, "");
     }
   }
   const std::string invoiceNumber = InvoiceNumberOf(document.GetID());
@@ -547,7 +546,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
                             {document.GetNote(), std::string("\n\r"), document.GetOrderReference()}, 3041793);
     head.FieldByNameZv("DescText")->SetAsString(desc);
     o.DebCred->SetAsInteger(creditNote ? 1 : 0);
-    const std::string textTemplate = fDb.GetGeCtrlString(kBdocAPImportInvoiceTextString);
+    const std::string textTemplate = fDb.GetGeCtrlString(setting::kApIrInvoiceText);
     if (textTemplate.find("<R>") != std::string::npos)
       o.Text->SetAsString(ReplaceStringToken(fDb, vendor, invoiceNumber, "", textTemplate));
     if constexpr (std::is_same_v<Document, IzvBDocsInvoice>) {

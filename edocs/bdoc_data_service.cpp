@@ -40,17 +40,17 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/so/so_head.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kDebugSwitch = 24613;
-constexpr int32_t kTransGroupsCombo = 556;
 constexpr int32_t kLedgerMemoMiscId = 400;
 constexpr int32_t kMaxMessageMB = 25977;  // "UBL-MAXMESSAGEMB", 32 when not set
 constexpr const char* kNoItem = "<NO ITEM>";
@@ -130,7 +130,8 @@ std::string TProfileIdentifierModel::GetCustomizationIdentifier() const {
 
 void TProfileIdentifierModel::SetSupportedGroups() {
   for (int32_t group : {0, 1, 2, 6})
-    if (FTransactionGroupIdentifier == GetComboValuesByKey(kTransGroupsCombo, group)) FSupportedGroups.push_back(group);
+    if (FTransactionGroupIdentifier == GetComboValuesByKey(kComboKeyGeUnimazeTransGroups, group))
+      FSupportedGroups.push_back(group);
 }
 
 TProfileIdentifierModel TProfileIdentifierModel::CopyOfRow() const {
@@ -157,7 +158,7 @@ void TBDOCzvDataService::Log(const std::string& logMessage, int32_t messageType,
 void TBDOCzvDataService::StartTransaction() { fDb.StartTransaction(); }
 void TBDOCzvDataService::Commit() { fDb.Commit(); }
 void TBDOCzvDataService::Rollback() { fDb.Rollback(); }
-bool TBDOCzvDataService::DebugMode() { return fDb.GetGeCtrlNumber(kDebugSwitch) == 1; }
+bool TBDOCzvDataService::DebugMode() { return fDb.GetGeCtrlNumber(setting::kDebugMode) == 1; }
 
 bool TBDOCzvDataService::UseTestService() {
   if (!GeCompanyExtraExists(fDb, fDb.Company(), false)) return false;
@@ -227,7 +228,8 @@ void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCusto
 
 std::unique_ptr<TProfileIdentifierModel> TBDOCzvDataService::GetPreferredProfileIdentifier(
     const std::string& theCustomerNumber, int32_t theTransactionGroupIdentifier, bool ignoreTimeToLive) {
-  const std::string group = AsciiLower(GetComboValuesByKey(kTransGroupsCombo, theTransactionGroupIdentifier));
+  const std::string group =
+      AsciiLower(GetComboValuesByKey(kComboKeyGeUnimazeTransGroups, theTransactionGroupIdentifier));
   const double limit = ignoreTimeToLive ? 0 : LocalNow() - 1.0;
   const std::vector<TProfileIdentifierModel> rows = GetCompanyIdentifiers(theCustomerNumber, limit);
   if (rows.empty()) return nullptr;
@@ -355,12 +357,11 @@ bool TBDOCzvDataService::BDOCOrderExists(const std::string& customerNumber, cons
 int32_t TBDOCzvDataService::GetSOOrderRecId(const std::string& customerNumber, const std::string& orderNumber,
                                             double orderDate) {
   (void)customerNumber;  // the buyer's order number and date find the order
-  constexpr int32_t kSalesOrder = 1;
   if (GetzvTableClassFromId(IDTABLESOHEAD) == nullptr) return 0;
   TzvTable& heads = fDb.SharedTable(IDTABLESOHEAD);
   heads.CancelRange();
   heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerOrderNoInvoiceDate);
-  if (!heads.Findkey({Variant(kSalesOrder), Variant(orderNumber),
+  if (!heads.Findkey({Variant(_cbSOBackOrder), Variant(orderNumber),
                       Variant(static_cast<int32_t>(DateToPervasiveDate(orderDate)))}))
     return 0;
   return heads.FieldByNameZv("RecordId")->AsInteger();

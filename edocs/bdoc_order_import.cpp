@@ -26,12 +26,12 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kAccountingCostDepartment = 1;
 constexpr int kCustomerIdMaxLength = 10;
 constexpr const char* kDefaultWarehouse = "BG1";
 
@@ -197,7 +197,8 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
     state.Index(_TTableARItemReceiver::kByCustomerNumber).Range({Variant(customer)}, {Variant(customer)});
     for (receivers.First(); !receivers.Eof(); receivers.Next()) {
       ARItemReceiverObject& r = receivers.Obj();
-      if (r.AccountingCostType->AsInteger() != kAccountingCostDepartment || Folded(r.AccountingCost->AsString()) != wanted)
+      if (r.AccountingCostType->AsInteger() != _cbAccountingCostTypeDepartment ||
+          Folded(r.AccountingCost->AsString()) != wanted)
         continue;
       h.ItemReceiver->SetAsString(r.Number->AsString());
       h.IRName->SetAsString(r.Name->AsString());

@@ -25,14 +25,13 @@
 #include "tables/po/po_journal_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/received_document_texts.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kInvoiceTextString = 3;  // "AP-IRINVOICETEXT"
-constexpr int32_t kLogError = 2;
 
 // What differs between the two documents.
 template <class Document>
@@ -80,7 +79,7 @@ LineDiscount DiscountOf(TBDOCzvDataService& service, const Line& line, int32_t l
   if (allowance.GetChargeIndicator())
     service.Log(zvFormatString("AllowanceChargeIndicator in UBL document is set to true. MessageLedgerRecId:%s ",
                                {std::to_string(ledgerRecId)}, 3041603),
-                kLogError, ledgerRecId, "");
+                _cbzvLogError, ledgerRecId, "");
   return d;
 }
 
@@ -142,7 +141,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
     if (document.GetDueDateInfo())
       h.DueDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetDueDateInfo().GetDueDate())));
-  const std::string textTemplate = db.GetGeCtrlString(kInvoiceTextString);
+  const std::string textTemplate = db.GetGeCtrlString(setting::kApIrInvoiceText);
   if (textTemplate.find("<R>") != std::string::npos)
     h.Text->SetAsString(ReplaceStringToken(db, vendor, h.InvoiceNumber->AsString(), {}, textTemplate));
   h.InvoiceAmountInput->SetAsFloat(document.GetMonetaryTotal().GetAmount());

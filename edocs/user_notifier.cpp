@@ -24,9 +24,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kNotifyTypeCombo = 1033, kLinkTypeCombo = 1034;
-constexpr int32_t kSubscribeGroup = 1, kSubscribeUser = 2;
-
 template <class F>
 void InTransaction(TzvDefaultDatabase& db, F&& work) {
   db.StartTransaction();
@@ -38,7 +35,9 @@ void InTransaction(TzvDefaultDatabase& db, F&& work) {
 }
 
 std::string LinkCaption(const TBaseNotifyInfo& info) {
-  return zvFormatString("%s (%s)", {GetComboValuesByKey(kLinkTypeCombo, info.LinkType), std::to_string(info.LinkRecId)},
+  return zvFormatString("%s (%s)",
+                        {GetComboValuesByKey(kComboKeyGeUserNotificationLinkType, info.LinkType),
+                         std::to_string(info.LinkRecId)},
                         3042676);
 }
 
@@ -214,9 +213,9 @@ std::unique_ptr<std::vector<std::string>> TzvDefaultSubscribeAlgo::GetSubscribeL
   if (rows.empty()) return nullptr;
   auto users = std::make_unique<std::vector<std::string>>();
   for (auto [linkType, linkRecId] : rows) {
-    if (linkType == kSubscribeGroup) {
+    if (linkType == _cbGeUserNotifyLinkTypeGroup) {
       if (auto members = GetUserListByGroupId(db, linkRecId)) users->insert(users->end(), members->begin(), members->end());
-    } else if (linkType == kSubscribeUser) {
+    } else if (linkType == _cbGeUserNotifyLinkTypeUser) {
       const std::string user = GetUserIdFromUserRecId(db, linkRecId);
       if (!user.empty()) users->push_back(user);
     }
@@ -363,7 +362,7 @@ bool TzvUserNotifier::HasEdiNotifySubscribers() {
 void TzvUserNotifier::MarkAsRead(int32_t theStatusTableRecId) { MarkNotifyStatusRead(fDb, theStatusTableRecId); }
 
 std::string TzvUserNotifier::GetAlertTitleByNotifyType(int32_t theNotifyType) {
-  return GetComboValuesByKey(kNotifyTypeCombo, theNotifyType);
+  return GetComboValuesByKey(kComboKeyGeUserNotification, theNotifyType);
 }
 
 bool TzvUserNotifier::HasNotification(int32_t theNotifyType) { return GetNotifyTypeRecIdFromType(theNotifyType) != -1; }

@@ -122,7 +122,8 @@ public:
     if (st != 0) {
       const TzvStatusPlace place{.Register = fLayout.DisplayName != nullptr && *fLayout.DisplayName != 0
                                                  ? fLayout.DisplayName
-                                                 : fLayout.PhysicalName};
+                                                 : fLayout.PhysicalName,
+                                 .Key = {}};
       RefuseWrite("Insert error in table \"%s\"", {std::string(fLayout.PhysicalName)}, st, &place);
     }
   }

@@ -17,6 +17,7 @@
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -46,17 +47,14 @@ std::string DescribeParty(const TzvViewIdRequest& r) {
   if (!rows.Findkey({r.RecordId})) return {};
   const char* kindField = TableId == IDTABLECRSAMPLELINE ? "MemberType" : "CRMLinkType";
   switch (rows.FieldByNameZv(kindField)->AsInteger()) {
-    case 0: return CRProspectName(r.Db, r.Value);
-    case 1: return CustomerName(r.Db, r.Value);
-    case 2: return DoSupporterName(r.Db, r.Value);
-    case 3: return EmployeeName(r.Db, r.Value);
-    case 4: return VendorName(r.Db, r.Value);
+    case _cbCRMLTProspects: return CRProspectName(r.Db, r.Value);
+    case _cbCRMLTCustomers: return CustomerName(r.Db, r.Value);
+    case _cbCRMLTSupporter: return DoSupporterName(r.Db, r.Value);
+    case _cbCRMLTEmployees: return EmployeeName(r.Db, r.Value);
+    case _cbCRMLTVendors: return VendorName(r.Db, r.Value);
     default: return {};
   }
 }
-
-constexpr int32_t kSampleMemberView = 13568;     // a sample line's member, by its MemberType
-constexpr int32_t kAttributePartyView = 13569;   // an attribute link's party, by its CRMLinkType
 
 constexpr TzvViewIdLookup kCrmLookupsRows[] = {
     {IDTABLECRMCAMPAIGNS, ZV_DESCRIBE(CRCampaignName)},
@@ -162,14 +160,14 @@ int32_t CRAttributePossibleValueExists(TzvDefaultDatabase& db, const std::string
 
 bool CRMLinkExists(TzvDefaultDatabase& db, uint8_t linkType, const std::string& number) {
   switch (linkType) {
-    case 0: return CRProspectExists(db, number, false);
-    case 1: case 7: return CustomerExists(db, number, false);
-    case 2: return DoSupporterExists(db, number, false);
-    case 3: return GeEmployeeExists(db, number, false);
-    case 4: return VendorExists(db, number, false);
-    case 8: return ORRelativeExists(db, number, false);
-    case 11: return ORMemberExists(db, number, false);
-    case 12: return ItemCodeExists(db, number, false);
+    case _cbCRMLTProspects: return CRProspectExists(db, number, false);
+    case _cbCRMLTCustomers: case _cbCRMLTBeneficiary: return CustomerExists(db, number, false);
+    case _cbCRMLTSupporter: return DoSupporterExists(db, number, false);
+    case _cbCRMLTEmployees: return GeEmployeeExists(db, number, false);
+    case _cbCRMLTVendors: return VendorExists(db, number, false);
+    case _cbCRMLTRelative: return ORRelativeExists(db, number, false);
+    case _cbCRMLTMember: return ORMemberExists(db, number, false);
+    case _cbCRMLTItems: return ItemCodeExists(db, number, false);
     default: return false;
   }
 }
@@ -186,13 +184,13 @@ bool CRMLinkExists(TzvDefaultDatabase& db, int32_t recordId) {
 
 std::string CRMLinkDesc(TzvDefaultDatabase& db, uint8_t linkType, const std::string& number) {
   switch (linkType) {
-    case 0: return CRProspectName(db, number);
-    case 1: case 7: case 11: return CustomerName(db, number);
-    case 2: return DoSupporterName(db, number);
-    case 3: return EmployeeName(db, number);
-    case 4: return VendorName(db, number);
-    case 8: return ORRelativeName(db, number);
-    case 12:
+    case _cbCRMLTProspects: return CRProspectName(db, number);
+    case _cbCRMLTCustomers: case _cbCRMLTBeneficiary: case _cbCRMLTMember: return CustomerName(db, number);
+    case _cbCRMLTSupporter: return DoSupporterName(db, number);
+    case _cbCRMLTEmployees: return EmployeeName(db, number);
+    case _cbCRMLTVendors: return VendorName(db, number);
+    case _cbCRMLTRelative: return ORRelativeName(db, number);
+    case _cbCRMLTItems:
       return LookupText(ItemCodeExists(db, number, false), db.SharedTable(IDTABLEINITEMS), "Description");
     default: return std::string();
   }

@@ -13,6 +13,11 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
+// The view ids of a party named by a kind beside it: a sample line's member by its MemberType, an
+// attribute link's party by its CRMLinkType.
+inline constexpr int32_t kSampleMemberView = 13568;
+inline constexpr int32_t kAttributePartyView = 13569;
+
 // Whether the prospect exists (index 1); a miss raises 'Mögulegur viðskiptavinur "<number>" er
 // ekki til.' when raiseIfNot is set.
 bool CRProspectExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);

@@ -15,6 +15,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 
 namespace zv {
@@ -40,7 +41,6 @@ constexpr TzvLookupCaption kTransType{"Tegund stimplunar fannst ekki:", 3041869}
 constexpr TzvLookupCaption kSalesPerson{"Sölumaður", 3018197};
 constexpr TzvLookupCaption kPurchasePerson{"Innkaupastjóri", 3018216};
 
-constexpr int32_t kWhite = 16777215;
 // The time clock's company settings.
 constexpr int32_t kTcUseDim1 = 17688, kTcUseDim2 = 17689, kTcUseJob = 17697, kTcUsePhase = 17698;
 
@@ -231,7 +231,7 @@ std::string GeTransTypeDescription(TzvDefaultDatabase& db, int32_t number) {
 }
 
 int32_t GeTransTypeColor(TzvDefaultDatabase& db, int32_t number) {
-  if (!GeTransTypeExists(db, number, false)) return kWhite;
+  if (!GeTransTypeExists(db, number, false)) return kColorWhite;
   return FieldOf(db.SharedTable(IDTABLEGETRANSTYPE), "Color").AsInteger();
 }
 

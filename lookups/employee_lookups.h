@@ -57,7 +57,7 @@ bool GeTimeClockPRDaysExists(TzvDefaultDatabase& db, int32_t date);
 // Whether the time-clock transaction type exists (index 1).
 bool GeTransTypeExists(TzvDefaultDatabase& db, int32_t number, bool raiseIfNot);
 
-// Names of the records above; '' on a miss. GeTransTypeColor answers 16777215 (white) on a miss.
+// Names of the records above; '' on a miss. GeTransTypeColor answers kColorWhite (lookup_dispatch.h) on a miss.
 std::string EmployeeShortName(TzvDefaultDatabase& db, const std::string& number);
 std::string GeJobTitleDescription(TzvDefaultDatabase& db, const std::string& code);
 std::string GeTaskDescription(TzvDefaultDatabase& db, int32_t taskType);

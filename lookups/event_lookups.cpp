@@ -22,6 +22,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -51,8 +52,6 @@ constexpr TzvLookupCaption kResourceBookingOfCode{"Forða Bókun", 3031106};
 constexpr TzvLookupCaption kSchedule{"Dagskrá Námskeiðs", 3030703};
 constexpr TzvLookupCaption kScheduleLine{"Dagskrá Námskeiðs", 3030704};
 constexpr TzvLookupCaption kScheduleRow{"Dagskrá Námskeiðs", 3031107};
-constexpr int32_t kGroupEMResourceBookingPeriod = 25;
-constexpr int32_t kGroupEMResourceParentGroup = 26;
 
 TzvTable& Bookings(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKING); }
 TzvTable& EventLookupsTypes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKINGTYPE); }
@@ -146,7 +145,7 @@ bool EMBookingTypeOfKindExists(TzvDefaultDatabase& db, int32_t bookingKind, bool
   }
   if (!found && raiseIfNot)
     throw Exception(zvFormatString("Bókunartegund með tegundina %s er ekki til",
-                                   {GetComboValuesByKey(445, bookingKind)}, 3030301));
+                                   {GetComboValuesByKey(kComboKeyEMBookingTypes, bookingKind)}, 3030301));
   return found;
 }
 
@@ -325,11 +324,11 @@ bool EMResourceGroupOwnerByChannelManagerExists(TzvDefaultDatabase& db, int32_t 
 }
 
 bool EMResourceGroupParentExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return GroupOfTypeExists(db, kGroupEMResourceParentGroup, number, raiseIfNot, kParentGroup);
+  return GroupOfTypeExists(db, _cbGroupEMResourceParentGroup, number, raiseIfNot, kParentGroup);
 }
 
 bool EMResourceBookingPeriodExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return GroupOfTypeExists(db, kGroupEMResourceBookingPeriod, number, raiseIfNot, kBookingPeriod);
+  return GroupOfTypeExists(db, _cbGroupEMResourceBookingPeriod, number, raiseIfNot, kBookingPeriod);
 }
 
 bool EMResourceOptionExists(TzvDefaultDatabase& db, const std::string& optionName, bool raiseIfNot) {

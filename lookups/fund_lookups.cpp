@@ -10,6 +10,7 @@
 #include "lookups/donation_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/lookup_family.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kById = 0, kFundLookupsByCode = 1;
 constexpr int kLineByHeadMember = 2, kLineByMember = 7;
-constexpr int32_t kFundTypeCombo = 417;
 constexpr TzvLookupCaption kJournalHead{"Skilagrein/Auðkenni", 3022726};
 
 // The fund file the ledger's third dimension, the donations and the unions share.
@@ -43,7 +43,8 @@ bool ORFundExists(TzvDefaultDatabase& db, TComboBox_PrFundSALTypeType fundSALTyp
     if (funds.FieldByNameZv("XMLFundID")->AsInteger() == static_cast<int32_t>(fundSALType)) return true;
   if (raiseIfNot)
     throw Exception(zvFormatString("Sjóður af tegundinni %s er ekki til",
-                                   {GetComboValuesByKey(kFundTypeCombo, static_cast<int32_t>(fundSALType))}, 3037262));
+                                   {GetComboValuesByKey(kComboKeyPrFundSALTypeType, static_cast<int32_t>(fundSALType))},
+                                   3037262));
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 #include "vocabulary/setting_keys.h"
 
@@ -30,8 +31,6 @@ constexpr TzvLookupCaption kPaymentBatch{"Greiðslubunki", 3023652};
 constexpr TzvLookupCaption kControlString{"Stýristrengur", 3021408};
 constexpr TzvLookupCaption kBudget{"Áætlun", 3021396};
 
-constexpr int32_t kRequestTypeKey = 549;
-constexpr int32_t kGeneralRecordLookupsRequestTypeJob = 1;
 // Index of the key links that leads with (SystemUnit, KeyFrom), as the key-link services use it.
 constexpr int kLinksUnitKeyIndex = 4;
 
@@ -89,12 +88,12 @@ bool GeReportBlobExists(TzvDefaultDatabase& db, int32_t number) {
 
 bool GeRequestExists(TzvDefaultDatabase& db, int32_t aType, const std::string& reqId, bool raiseIfNot) {
   if (Seek(Requests(db), 1, {Variant(aType), Variant(reqId)})) return true;
-  if (raiseIfNot) throw Exception(notexistsText(GetComboValuesByKey(kRequestTypeKey, aType), reqId));
+  if (raiseIfNot) throw Exception(notexistsText(GetComboValuesByKey(kComboKeyGeRequestType, aType), reqId));
   return false;
 }
 
 bool GeRequestHasTransactions(TzvDefaultDatabase& db, int32_t aType, const std::string& reqId) {
-  if (!GeRequestExists(db, aType, reqId, false) || aType != kGeneralRecordLookupsRequestTypeJob) return false;
+  if (!GeRequestExists(db, aType, reqId, false) || aType != _cbRequestTypeJob) return false;
   TzvTable& t = db.SharedTable(IDTABLEPJTRANSACTIONS);
   return Nearest(t, 15, {Variant(reqId)}) && StringMin(GeneralRecordLookupsF(t, "JobRequestId").AsString(), reqId) == 0;
 }
@@ -279,7 +278,7 @@ std::string GeReportName(TzvDefaultDatabase& db, int32_t number) {
 
 int32_t GeReportNumber(TzvDefaultDatabase& db, const std::string& name, int32_t formType) {
   TzvTable& t = Reports(db);
-  const bool found = formType == -1 ? Seek(t, 3, {Variant(name)})
+  const bool found = formType == kAnyFormType ? Seek(t, 3, {Variant(name)})
                                     : Seek(t, 6, {Variant(formType), Variant(name)});
   return found ? Int(t, "Number") : 0;
 }

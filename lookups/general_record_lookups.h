@@ -88,8 +88,10 @@ std::string GeCalendarTypeName(TzvDefaultDatabase& db, const std::string& number
 std::string GetGECardTypeName(TzvDefaultDatabase& db, const std::string& cardTypeShortName);
 std::string GeReasonCodeName(TzvDefaultDatabase& db, const std::string& number);
 std::string GeReportName(TzvDefaultDatabase& db, int32_t number);
-// The report's Number by name (index 3) or, for a form type other than -1, by form type and name
-// (index 6); 0 when there is none.
+// The form type that GeReportNumber reads as "of any form type".
+inline constexpr int32_t kAnyFormType = -1;
+// The report's Number by name (index 3) or, for a form type other than kAnyFormType, by form type
+// and name (index 6); 0 when there is none.
 int32_t GeReportNumber(TzvDefaultDatabase& db, const std::string& name, int32_t formType);
 std::string GeRequestName(TzvDefaultDatabase& db, int32_t aType, const std::string& reqId);
 

@@ -8,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
+#include "lookups/member_lookups.h"
 
 namespace zv {
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kGrantLookupsById = 0, kByCode = 1, kByMemberFundGrant = 8;
 constexpr TzvLookupCaption kApplication{"Umsókn", 3028835};
-constexpr int kMemberWidth = 12;
 
 TzvTable& Heads(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEORAPPLICATIONHEAD); }
 
@@ -89,7 +89,7 @@ bool MemberHasORApplication(TzvDefaultDatabase& db, const std::string& member, c
                             int32_t datePeriodFrom) {
   TzvTable& heads = Heads(db);
   heads.SetIndexNumber(kByMemberFundGrant);
-  const Variant who(Rjust(_BOff_(member), kMemberWidth)), fund(fundCode);
+  const Variant who(Rjust(_BOff_(member), kMemberNumberFieldWidth)), fund(fundCode);
   heads.SetRange({who, fund}, {who, fund});
   for (heads.First(); !heads.Eof(); heads.Next())
     if (heads.FieldByNameZv("ApplicationDate")->AsInteger() > datePeriodFrom) return true;

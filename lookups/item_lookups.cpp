@@ -12,6 +12,7 @@
 #include "lookups/lookup_family.h"
 #include "lookups/member_lookups.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -30,8 +31,6 @@ constexpr TzvLookupCaption kItemVendor{"Vara lánardrottins", 3018206};
 constexpr TzvLookupCaption kCurrencyPrice{"Erlent verð", 0};
 constexpr TzvLookupCaption kPurchaseCode{"Bókunarflokkur innkaupa", 3018203};
 constexpr TzvLookupCaption kSalesCode{"Bókunarflokkur sölu", 3030572};
-
-constexpr int32_t kItemUnitCodes = 25738;  // "INITEMUNITCODES"
 
 TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
 TzvTable& ItemLookupsBarCodes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINBARCODES); }
@@ -172,7 +171,7 @@ bool InUnitCodeExists(TzvDefaultDatabase& db, const std::string& unitCode, bool 
 
 bool InItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
                               bool checkBaseUnitCode) {
-  if (db.GetGeCtrlNumber(kItemUnitCodes) == 0) return true;
+  if (db.GetGeCtrlNumber(setting::kInItemUnitCodes) == 0) return true;
   if (checkBaseUnitCode) {
     if (!ItemCodeExists(db, itemCode, false)) return false;
     if (StringMin(ItemLookupsText(Items(db), "UnitCode"), unitCode) == 0) return true;

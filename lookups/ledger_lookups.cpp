@@ -23,6 +23,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/view_id_registry.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -43,7 +44,6 @@ constexpr TzvLookupCaption kAssetLedgerCode{"Eignabókunarflokkur", 3022721};
 constexpr TzvLookupCaption kDepreciationGroup{"Fyrningarflokkur", 3039894};
 constexpr TzvLookupCaption kLedgerLookupsReference{"Tilvísun", 3022718};
 constexpr size_t kLongestBankAccount = 10;
-constexpr int32_t kDim1Setting = 2;  // "GE-DIM1"
 
 TzvTable& Accounts(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGLCHARTOFACCOUNTS); }
 TzvTable& LedgerLookupsFunds(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEDIMENSION3); }
@@ -344,7 +344,7 @@ bool GLDimAccountExists(TzvDefaultDatabase& db, const std::string& dim, const st
 std::string GLDimAccount(TzvDefaultDatabase& db, const std::string& account, const std::string& dimIfNoDim) {
   std::string result = dimIfNoDim;
   // Dimension 1 in use (the company's "GE-DIM1"), read here as the ledger's tables read it.
-  const bool dim1Visible = !db.Company().empty() && db.GetGeCtrlNumber(kDim1Setting) != 0;
+  const bool dim1Visible = !db.Company().empty() && db.GetGeCtrlNumber(setting::kGeDim1) != 0;
   if (!dim1Visible || !AccountExists(db, account, false)) return result;
   const std::string ownDim = LedgerLookupsText(Accounts(db), "Dim1");
   TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);

@@ -21,6 +21,8 @@ class TField;
 
 // The value meaning "no colour".
 constexpr int32_t kNoColor = 536870911;
+// The colour white, as a colour field stores it.
+constexpr int32_t kColorWhite = 16777215;
 
 // The name of what the field's value points to, by the field's view id: the row of the view-id
 // table (view_id_registry.h); without one, for a field named Dim1, Dim2 or Dim3 the row or class

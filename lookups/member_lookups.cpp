@@ -21,6 +21,7 @@
 #include "lookups/view_id_registry.h"
 #include "lookups/company_lookups.h"
 #include "vocabulary/combo_types.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -63,12 +64,8 @@ bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool rais
   return LookupExists(db.SharedTable(IDTABLEARCUSTOMERS), 1, member, raiseIfNot, {"Félagi", 3021643});
 }
 
-namespace {
-constexpr int kRelativePersonType = 8;
-}  // namespace
-
 bool ORRelativeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEGEPERSON), 1, {Variant(kRelativePersonType), Variant(number)},
+  return LookupExists(db.SharedTable(IDTABLEGEPERSON), 1, {Variant(_cbCRMLTRelative), Variant(number)},
                       raiseIfNot, {"Aðstandandi", 3024170}, number);
 }
 
@@ -77,10 +74,6 @@ std::string ORRelativeName(TzvDefaultDatabase& db, const std::string& number) {
 }
 
 namespace {
-
-// The group type of the member groups.
-constexpr int32_t kMemberGroupType = 11;
-constexpr int32_t kMembershipCompanyGroupSetting = 24728;
 
 // A field's display label, for the not-exists captions made of labels.
 std::string LabelOf(TzvTable& table, const char* field) {
@@ -126,8 +119,8 @@ void OrMembershipSubGroupsFromSetup(TzvDefaultDatabase& db, const std::string& m
                                     std::vector<std::string>& list, bool showDescription,
                                     const std::string& headGroup) {
   const std::string group =
-      BOff(headGroup).empty() ? db.GetGeCtrlString(kMembershipCompanyGroupSetting) : headGroup;
-  if (BOff(group).empty() || !ORGroupExists(db, kMemberGroupType, group, false)) return;
+      BOff(headGroup).empty() ? db.GetGeCtrlString(setting::kOrMembershipCompanyGroup) : headGroup;
+  if (BOff(group).empty() || !ORGroupExists(db, _cbCRMLTMember, group, false)) return;
   const int32_t headId = db.SharedTable(IDTABLEORGROUPHEAD).FieldByNameZv("RecordId")->AsInteger();
   list.clear();
   TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
@@ -181,14 +174,14 @@ bool ORRecordExistsInRegister(TzvDefaultDatabase& db, int32_t groupType, const s
                               bool membersAreGroup, bool& checked) {
   checked = true;
   switch (groupType) {
-    case 0: return CRProspectExists(db, key, false);
-    case 1: return CustomerExists(db, key, false);
-    case 2: return DoSupporterExists(db, key, false);
-    case 3: return GeEmployeeExists(db, key, false);
-    case 4: return VendorExists(db, key, false);
-    case 7: return GRBeneficiaryExists(db, key, false);
-    case kMemberGroupType: return ORMemberExists(db, key, false);
-    case 12: return membersAreGroup ? ItemGroupExists(db, key, false) : ItemExists(db, key, false);
+    case _cbCRMLTProspects: return CRProspectExists(db, key, false);
+    case _cbCRMLTCustomers: return CustomerExists(db, key, false);
+    case _cbCRMLTSupporter: return DoSupporterExists(db, key, false);
+    case _cbCRMLTEmployees: return GeEmployeeExists(db, key, false);
+    case _cbCRMLTVendors: return VendorExists(db, key, false);
+    case _cbCRMLTBeneficiary: return GRBeneficiaryExists(db, key, false);
+    case _cbCRMLTMember: return ORMemberExists(db, key, false);
+    case _cbCRMLTItems: return membersAreGroup ? ItemGroupExists(db, key, false) : ItemExists(db, key, false);
     default: checked = false; return false;
   }
 }
@@ -405,8 +398,6 @@ std::string ORMemberEmail(TzvDefaultDatabase& db, const std::string& number) {
 
 namespace {
 
-constexpr int32_t kMemberVoterType = 11;
-
 // The key of a dated row in a not-exists sentence: "<member> [<date>]".
 std::string DatedKey(const std::string& member, int32_t dateFrom) {
   return member + " [" + FormattedDate(dateFrom) + "]";
@@ -450,7 +441,8 @@ std::string ORMemberShipExists(TzvDefaultDatabase& db, const std::string& member
 }
 
 bool IsMembershipApplicationType(int32_t membershipType) {
-  return membershipType == _cbORMemberShipTypeApplication || membershipType == 16;
+  return membershipType == _cbORMemberShipTypeApplication ||
+         membershipType == kMembershipTypeApplicationFirstWritten;
 }
 
 bool ORMemberShipApplicationExists(TzvDefaultDatabase& db, int32_t applicationNumber) {
@@ -575,14 +567,14 @@ bool ORElectionHeadExists(TzvDefaultDatabase& db, int32_t number, bool raiseIfNo
 }
 
 bool ORElectionVoterExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEORELECTIONVOTER), 2, {Variant(kMemberVoterType), Variant(number)},
+  return LookupExists(db.SharedTable(IDTABLEORELECTIONVOTER), 2, {Variant(_cbCRMLTMember), Variant(number)},
                       raiseIfNot, {"Kjósandi", 3039182}, number);
 }
 
 bool ORElectionVoterExistsInBallot(TzvDefaultDatabase& db, const std::string& number, const std::string& ballotId,
                                    bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEORELECTIONVOTER), 3,
-                      {Variant(kMemberVoterType), Variant(number), Variant(ballotId)}, raiseIfNot,
+                      {Variant(_cbCRMLTMember), Variant(number), Variant(ballotId)}, raiseIfNot,
                       {"Kjósandi / kosning", 3039183}, number + "/" + ballotId);
 }
 

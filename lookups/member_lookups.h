@@ -10,6 +10,9 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
+// A member number's width in the records that name a member: the number right-justified in it.
+inline constexpr int kMemberNumberFieldWidth = 12;
+
 // Whether the customer file holds that member number (index 1), whatever the record type. A miss
 // raises 'Félagi "<number>" er ekki til.' when raiseIfNot is set.
 bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool raiseIfNot);
@@ -70,9 +73,11 @@ int32_t ORMemCareerExists(TzvDefaultDatabase& db, const std::string& member, int
 int32_t ORMemberShipExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom, bool raiseIfNot);
 // The Member of the membership of that membership number, '' when none.
 std::string ORMemberShipExists(TzvDefaultDatabase& db, const std::string& membershipNumber);
+// The MembershipType the application rules were first written with: rows stored with it stay
+// applications, though the field offers "Umsókn" (_cbORMemberShipTypeApplication) alone.
+inline constexpr int32_t kMembershipTypeApplicationFirstWritten = 16;
 // Whether a membership period of this MembershipType is an application: the kind "Umsókn" (5)
-// that the field offers and the data holds, or 16, the number the application rules were first
-// written with, so that rows stored with it stay applications.
+// that the field offers and the data holds, or kMembershipTypeApplicationFirstWritten.
 bool IsMembershipApplicationType(int32_t membershipType);
 // Whether the application number belongs to a membership row that is an application
 // (IsMembershipApplicationType).

@@ -241,12 +241,20 @@ std::string APPublisherName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(APPublisherExists(db, number, false), db.SharedTable(IDTABLEAPPUBLISHER), "Description");
 }
 
+namespace {
+
+constexpr int32_t kIobsUseApPaymentSystem = 24857;        // "IOBS-USEAPPAYMENTSYSTEM"
+constexpr int32_t kIobsUseTextFileForPayments = 24900;    // "IOBSUSETEXTFILEFORPAYMENTS"
+
+}  // namespace
+
 bool UseAP_IOBSPayments(TzvDefaultDatabase& db) {
-  return db.SystemCountryIsIceLand() && db.GetGeCtrlNumber(24857) == 1;
+  return db.SystemCountryIsIceLand() && db.GetGeCtrlNumber(kIobsUseApPaymentSystem) == 1;
 }
 
 bool UseAPNewPayments(TzvDefaultDatabase& db) {
-  return db.SystemCountryIsIceLand() && (db.GetGeCtrlNumber(24857) == 1 || db.GetGeCtrlNumber(24900) == 1);
+  return db.SystemCountryIsIceLand() &&
+         (db.GetGeCtrlNumber(kIobsUseApPaymentSystem) == 1 || db.GetGeCtrlNumber(kIobsUseTextFileForPayments) == 1);
 }
 
 void VendorUpdateInsertItem(TzvDefaultDatabase& db, const std::string& vendor, const std::string& item,

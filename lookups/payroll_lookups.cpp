@@ -13,14 +13,13 @@
 #include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSettingMultiFishingKaupskrar = 24965;
 constexpr int32_t kSettingFirstTimeInPayrollFinished = 43;
-constexpr int32_t kSettingExtraJobsVisible = 24964;
 
 // The code lists of fishermen's pay keep their code on index 2; the shared reference lists on
 // index 1, as their files are made.
@@ -302,7 +301,9 @@ bool PrFirstTimeInPayrollFinished(TzvDefaultDatabase& db) {
   return db.GetGeCtrlNumber(kSettingFirstTimeInPayrollFinished) == 1;
 }
 
-bool PrExtraJobsInCompanyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSettingExtraJobsVisible) == 1; }
+bool PrExtraJobsInCompanyVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(setting::kPrExtraJobsVisible) == 1;
+}
 
 bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
   TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
@@ -575,7 +576,7 @@ std::string FarmNumberDescription(TzvDefaultDatabase& db, const std::string& cod
 }
 
 bool PrMultiFishingKaupskrarVisible(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kSettingMultiFishingKaupskrar) == 1;
+  return db.GetGeCtrlNumber(setting::kPrMultiFishingKaupskrarVisible) == 1;
 }
 
 }  // namespace zv

@@ -9,6 +9,8 @@
 #include "lookups/general_record_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -27,9 +29,7 @@ constexpr TzvLookupCaption kProjectLookupsJournalLine{"Verkdagbókarlína", 3045
 constexpr TzvLookupCaption kPostedJournal{"Uppfærð verkdagbók", 3045578};
 constexpr TzvLookupCaption kPostedJournalLine{"Uppfærð verkdagbókarlína", 3045579};
 // Job requests are the general requests of type 1.
-constexpr int32_t kRequestTypeJob = 1;
 constexpr int32_t kPjEnterOvertimeInJournal = 15;  // "PJ-ENTEROVERTIMEINJOURNAL"
-constexpr int32_t kPjJournalLineTypeCombo = 61;
 
 bool LineExists(TzvDefaultDatabase& db, int32_t tableId, int32_t headId, int32_t seqNo, bool raiseIfNot,
                 const TzvLookupCaption& caption) {
@@ -118,7 +118,7 @@ bool PjGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raise
 }
 
 bool PjJobRequestExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return GeRequestExists(db, kRequestTypeJob, number, raiseIfNot);
+  return GeRequestExists(db, _cbRequestTypeJob, number, raiseIfNot);
 }
 
 bool PjJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) {
@@ -143,7 +143,7 @@ std::string PjJobPhaseLinkName(TzvDefaultDatabase& db, const std::string& jobNo,
 }
 
 std::string PjJobRequestName(TzvDefaultDatabase& db, const std::string& number) {
-  return GeRequestName(db, kRequestTypeJob, number);
+  return GeRequestName(db, _cbRequestTypeJob, number);
 }
 
 std::string PjJobNumberOfJobRequest(TzvDefaultDatabase& db, const std::string& reqNumber) {
@@ -161,7 +161,7 @@ std::string PjTaskIdOfJobRequest(TzvDefaultDatabase& db, const std::string& reqN
 std::string PjJobTypeDescription(TzvDefaultDatabase& db, int32_t jobTypeInt, bool useShortName) {
   if (jobTypeInt == _cbDayTime && db.GetGeCtrlNumber(kPjEnterOvertimeInJournal) == 0)
     return zvFormatString("Vinna", {}, 3041079);
-  return GetComboValuesByKey(kPjJournalLineTypeCombo, jobTypeInt, useShortName);
+  return GetComboValuesByKey(kComboKeyPjJournalLineType, jobTypeInt, useShortName);
 }
 
 std::string PjJobTypeDescription(TzvDefaultDatabase& db, TComboBox_PjJournalLineType jobType, bool useShortName) {

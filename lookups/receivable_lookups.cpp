@@ -11,6 +11,8 @@
 #include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -30,9 +32,6 @@ constexpr TzvLookupCaption kDeliveryTerms{"Afhendingarskilmálar", 3024166};
 constexpr TzvLookupCaption kDeliveryModes{"Afhendingarmáti", 3024167};
 constexpr TzvLookupCaption kDeliverer{"Flutningsaðili", 3024168};
 constexpr TzvLookupCaption kPayerGroup{"Flokkur greiðanda", 3024169};
-
-constexpr int32_t kInvoice = 0;  // the sales type of an invoice
-constexpr int kRecordKindBeneficiary = 3;
 
 TzvTable& Customers(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEARCUSTOMERS); }
 
@@ -88,7 +87,7 @@ bool CustomerExists(TzvDefaultDatabase& db, const std::string& number, bool rais
 bool ARCustomerExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot, bool noTypeCheck) {
   TzvTable& t = Customers(db);
   bool found = LookupExists(t, 1, number, false, kCustomer);
-  if (found && !noTypeCheck) found = static_cast<uint32_t>(RecType(t)) < 2;
+  if (found && !noTypeCheck) found = static_cast<uint32_t>(RecType(t)) <= _cbCRTCustomAndMember;
   return found || MissingKey(kCustomer, number, raiseIfNot);
 }
 
@@ -98,7 +97,7 @@ bool CustomerBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumbe
 
 bool GRBeneficiaryExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   TzvTable& t = Customers(db);
-  const bool found = LookupExists(t, 1, number, false, kBeneficiary) && RecType(t) == kRecordKindBeneficiary;
+  const bool found = LookupExists(t, 1, number, false, kBeneficiary) && RecType(t) == _cbCRTBeneficiary;
   return found || MissingKey(kBeneficiary, number, raiseIfNot);
 }
 
@@ -245,10 +244,11 @@ bool ARPayerGExists(TzvDefaultDatabase& db, const std::string& number, bool rais
   return LookupExists(db.SharedTable(IDTABLEARPAYERG), 1, number, raiseIfNot, kPayerGroup);
 }
 
+// A posted head of sales type _cbSOSalesOrder is an invoice.
 bool ARInvoiceExists(TzvDefaultDatabase& db, const std::string& customer, int32_t number, bool raiseIfNot) {
   TzvTable& t = db.SharedTable(IDTABLESOPOSTEDHEAD);
   t.SetIndexNumber(1);
-  if (t.Findkey({Variant(kInvoice), Variant(customer), Variant(number)})) return true;
+  if (t.Findkey({Variant(_cbSOSalesOrder), Variant(customer), Variant(number)})) return true;
   if (raiseIfNot)
     throw Exception(notexistsText(zvFormatString("Reikningur skuldunauts %s", {_BOff(customer)}, 3023311),
                                   std::to_string(number)));
@@ -262,7 +262,7 @@ int32_t ARCustomerUseInvoiceReference(TzvDefaultDatabase& db, const std::string&
   int32_t found = 0;
   {
     TzvTableState restore(t);
-    restore.Range({Variant(kInvoice), Variant(customer)}, {Variant(kInvoice), Variant(customer)});
+    restore.Range({Variant(_cbSOSalesOrder), Variant(customer)}, {Variant(_cbSOSalesOrder), Variant(customer)});
     for (t.First(); !t.Eof() && found == 0; t.Next())
       if (t.FieldByNameZv("Reference")->AsString() == reference) found = t.FieldByNameZv("RecordId")->AsInteger();
   }
@@ -272,8 +272,8 @@ int32_t ARCustomerUseInvoiceReference(TzvDefaultDatabase& db, const std::string&
 bool ARCustomerHasPostedInvoice(TzvDefaultDatabase& db, const std::string& customer) {
   TzvTable& t = db.SharedTable(IDTABLESOPOSTEDHEAD);
   t.SetIndexNumber(1);
-  t.FindNearest({Variant(kInvoice), Variant(customer)}, true);
-  if (t.Eof() || t.FieldByNameZv("SalesType")->AsInteger() != kInvoice) return false;
+  t.FindNearest({Variant(_cbSOSalesOrder), Variant(customer)}, true);
+  if (t.Eof() || t.FieldByNameZv("SalesType")->AsInteger() != _cbSOSalesOrder) return false;
   return StringMin(t.FieldByNameZv("Customer")->AsString(), Rjust(BOff_(customer), 12)) == 0;
 }
 

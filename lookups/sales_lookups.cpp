@@ -11,6 +11,8 @@
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0300_0399.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -27,9 +29,6 @@ constexpr TzvLookupCaption kSalesLookupsBatch{"Talning", 3021414};
 constexpr TzvLookupCaption kItemSortLink{"Vörunúmer", 3021415};
 // Vehicle look-ups never raise: no caption is shown.
 constexpr TzvLookupCaption kSalesLookupsQuiet{"", 0};
-constexpr int32_t kPaymentTypeCombo = 58;
-constexpr int32_t kCardIssuerCombo = 308;
-constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
 
 std::string DescribeRegister(const TzvViewIdRequest& r) { return RegisterName(r.Db, r.Value); }
 std::string DescribePaymentMode(const TzvViewIdRequest& r) {
@@ -62,8 +61,8 @@ bool SORUPaymentModeExists(TzvDefaultDatabase& db, int32_t paymentType, int32_t 
     return true;
   if (!raiseIfNot) return false;
   const std::string shown =
-      zvFormatString("%s - %s", {GetComboValuesByKey(kPaymentTypeCombo, paymentType, false, true),
-                                 GetComboValuesByKey(kCardIssuerCombo, cardIssuerType, false, true)},
+      zvFormatString("%s - %s", {GetComboValuesByKey(kComboKeySORUPaymentType, paymentType, false, true),
+                                 GetComboValuesByKey(kComboKeyzvPosCardIssuerType, cardIssuerType, false, true)},
                      3031015);
   return LookupExists(t, 2, {Variant(paymentType), Variant(cardIssuerType)}, true, kPaymentModeByKind, shown);
 }
@@ -117,8 +116,8 @@ bool SOJournalHeadExists(TzvDefaultDatabase& db, int32_t recordId) {
 }
 
 int32_t SOHeadRecordId(TzvDefaultDatabase& db, int32_t salesType, int32_t invoice, bool posted) {
-  const int32_t tableId = posted ? (salesType == kSalesInvoice ? IDTABLESOPOSTEDHEAD : IDTABLESOPOSTEDHEADBQ)
-                                 : (salesType == kHeadDBType ? IDTABLESOHEADDB : IDTABLESOHEAD);
+  const int32_t tableId = posted ? (salesType == _cbSOSalesOrder ? IDTABLESOPOSTEDHEAD : IDTABLESOPOSTEDHEADBQ)
+                                 : (salesType == _cbSODistribution ? IDTABLESOHEADDB : IDTABLESOHEAD);
   TzvTable& t = db.SharedTable(tableId);
   t.SetIndexNumber(2);
   t.FindNearest({Variant(salesType), Variant(invoice)}, false);

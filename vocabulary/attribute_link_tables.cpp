@@ -15,10 +15,13 @@ struct LinkTable {
 
 // In the order of the choice list.
 constexpr LinkTable kLinkTables[] = {
-    {11264, "Viðskiptamenn", 3021356}, {8448, "Skuldunautar", 3021357},
-    {10250, "Starfsmenn", 3021358},    {8704, "Lánardrottnar", 3021359},
-    {10496, "Félagar", 3021360},       {9216, "Birgðir", 3021633},
-    {10251, "Sölumenn", 3021634},
+    {kAttributeLinkProspects, "Viðskiptamenn", 3021356},
+    {kAttributeLinkCustomers, "Skuldunautar", 3021357},
+    {kAttributeLinkEmployees, "Starfsmenn", 3021358},
+    {kAttributeLinkVendors, "Lánardrottnar", 3021359},
+    {kAttributeLinkMembers, "Félagar", 3021360},
+    {kAttributeLinkItems, "Birgðir", 3021633},
+    {kAttributeLinkSalesPersons, "Sölumenn", 3021634},
 };
 
 std::string DisplayName(const LinkTable& table) {

@@ -10,6 +10,18 @@
 
 namespace zv {
 
+// The seven attribute link tables by view id. The vocabulary lies below the engine's table ids,
+// so the view ids are named here for the modules that pick among the link tables.
+enum TAttributeLinkTable : int32_t {
+  kAttributeLinkProspects = 11264,
+  kAttributeLinkCustomers = 8448,
+  kAttributeLinkEmployees = 10250,
+  kAttributeLinkVendors = 8704,
+  kAttributeLinkMembers = 10496,
+  kAttributeLinkItems = 9216,
+  kAttributeLinkSalesPersons = 10251,
+};
+
 // One entry of the choice list of attribute link tables.
 struct TableNameEntry {
   std::string Name;

@@ -22,6 +22,7 @@ enum TComboBox_SubGroup : int {
     _cbLiabilitiesAndStockholdersEquity = 8, _cdStockholdersEquity = 9, _cbLongTermDebt = 10,
     _cbCurrentLiabilities = 11
 };
+inline constexpr int kComboKeySubGroup = 3;
 
 // Key 4
 enum TComboBox_SumType : int {
@@ -373,6 +374,7 @@ enum TComboBox_PjJournalCode : int {
 enum TComboBox_PjJournalLineType : int {
     _cbDayTime = 0, _cbOverTime = 1, _cbDriveTime = 2, _cbDayPay = 3, _cbItem = 4, _cbGLCost = 5
 };
+inline constexpr int kComboKeyPjJournalLineType = 61;
 
 // Key 62
 enum TComboBox_PjJournalLineUnit : int {

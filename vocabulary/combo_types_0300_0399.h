@@ -71,6 +71,7 @@ enum TComboBox_zvPosCardIssuerType : int {
     _cbPosCTDiscovery = 18, _cbPosCTUnionPay = 19, _cbPosCTBetalingsKort = 20,
     _cbPosCTGjafakort = 21, _cbPosCTSiminnPayLettkaup = 22
 };
+inline constexpr int kComboKeyzvPosCardIssuerType = 308;
 
 // Key 309
 enum TComboBox_zvPosPaperType : int {

@@ -117,6 +117,7 @@ enum TComboBox_PrFundSALTypeType : int {
     _cbPrFraedslusjodur = 20, _cbPrLifeyrissjodur = 21, _cbPrSereignarsjodur = 22,
     _cbPrLifeyrisauki = 23
 };
+inline constexpr int kComboKeyPrFundSALTypeType = 417;
 
 // Key 418
 enum TComboBox_zvLogMessageType : int {
@@ -287,6 +288,7 @@ enum TComboBox_EMBookingTypes : int {
     _cbEMEtUndefined = 0, _cbEMEtSeminar = 1, _cbEMEtEvent = 2, _cbEMEtHotelBooking = 3,
     _cbEMEtConference = 4
 };
+inline constexpr int kComboKeyEMBookingTypes = 445;
 
 // Key 446
 enum TComboBox_ORMemberFeeType : int {

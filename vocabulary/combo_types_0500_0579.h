@@ -314,6 +314,7 @@ enum TComboBox_GeUnimazeTransGroups : int {
     _cbSubmitStatement = 4, _cbSubmitCatalogue = 5, _cbSubmitOrder = 6,
     _cbSubmitUtilityStatement = 7, _cbSubmitDocument = 8
 };
+inline constexpr int kComboKeyGeUnimazeTransGroups = 556;
 
 // Key 557
 enum TComboBox_GeAccountingCostType : int {

@@ -252,6 +252,7 @@ enum TComboBox_GeUserNotificationLinkType : int {
     _cbNotifyLinkTypeSalesOrder = 3, _cbNotifyLinkTypeUBLMessage = 4,
     _cbNotifyLinkTypeEDIMessage = 5
 };
+inline constexpr int kComboKeyGeUserNotificationLinkType = 1034;
 
 // Key 1035
 enum TComboBox_GEUserNotifySubscribeLinkType : int {

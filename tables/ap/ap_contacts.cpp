@@ -37,8 +37,6 @@ constexpr TzvKeyDecl kPublisherKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Vendor")}},
 };
 
-constexpr int32_t kAPContactsPostCodeView = 12032, kCountryView = 12033, kJobTitleView = 10284;
-
 }  // namespace
 
 constinit const TzvTableLayout kAPContactLayout{
@@ -66,9 +64,9 @@ void _TTableAPContact::DoCreateFields() {
   // Vendor numbers are numbers kept as text: right-justified they sort as numbers.
   o.Vendor->StringRJust = true;
   o.Vendor->Viewid = IDTABLEAPVENDORS;
-  o.ZipCode->Viewid = kAPContactsPostCodeView;
-  o.CountryCode->Viewid = kCountryView;
-  o.JobTitleCode->Viewid = kJobTitleView;
+  o.ZipCode->Viewid = IDTABLEPOSTCODES;
+  o.CountryCode->Viewid = IDTABLECOUNTRY;
+  o.JobTitleCode->Viewid = IDTABLEGEJOBTITLES;
 }
 
 void _TTableAPContact::Validate(std::vector<std::string>* warningMessage) {

@@ -17,6 +17,7 @@
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/ap/ap_numbers.h"
+#include "tables/ap/ap_settings.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_rules.h"
@@ -32,6 +33,8 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/validation_texts.h"
 #include "vocabulary/setting_keys.h"
@@ -74,27 +77,19 @@ constexpr TzvKeyDecl kAPInvoiceHeadKeys[] = {
 };
 
 constexpr int32_t kInvoiceIdSeries = 10;            // "AP-INVOICEID"
-constexpr int32_t kPaymentOnHold = 1;               // the ledger entry's payment status "Í bið"
 constexpr int32_t kApprovedStatus = 75;             // "AP-APPROVEDSTATUS"
-constexpr int32_t kInvoiceTextString = 3;           // "AP-IRINVOICETEXT"
-constexpr int32_t kPreVoucherString = 8;            // "AP-IRPREVOUCHERNUMBER"
 constexpr int32_t kBDocPreVoucherString = 103;      // "AP-IRBDOCPREVOUCHERNUMBER"
-constexpr int32_t kVoucherType = 26;                // "AP-IRVOUCHERTYPE"
 constexpr int32_t kBDocVoucherType = 163;           // "AP-IRBDOCVOUCHERTYPE"
 constexpr int32_t kStampOnCreation = 24641;         // "AP-STAMPVOUCHERONINVOICECREATION"
 constexpr int32_t kBDocSpecialSeries = 24801;       // "AP-SPECIALVOUCHERSERIESFORBDOCINVOICES"
 constexpr int32_t kPojNoVoucher = 18009;            // "POJ-NOVOUCHERONVENDORINVOICE"
 constexpr int32_t kPojSpecialVoucher = 24992;       // "AP-SPECIALVOUCHERONBOOKINGPOJOURNAL"
-constexpr int32_t kAPInvoiceHeadPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPECIALSERIES"
 // The explanatory text is written and read as this memo kind, so a typed text reads back.
 constexpr int32_t kDescTextMemoKind = 300;
-// The links' system unit of a purchase-order journal line booked to a purchase invoice.
-constexpr int32_t kAPInvoiceHeadLinkPojLineToInvoice = 6;
 // Booking lines: expense, project, customer and other ledger lines count in the totals.
-bool CountsInTotals(int32_t kind) { return kind == 0 || kind == 3 || kind == 5 || kind == 7; }
-
-constexpr int32_t kAPInvoiceHeadReferenceView = 10257, kAPInvoiceHeadCurrencyView = 12046, kAPInvoiceHeadEmployeeView = 10250, kBankView = 12042,
-                  kWarehouseView = 9221;
+bool CountsInTotals(int32_t kind) {
+  return kind == _cbExpenses || kind == _cbProjectExpenses || kind == _cbCustomers || kind == _cbJobRequest;
+}
 
 }  // namespace
 
@@ -123,12 +118,12 @@ void _TTableAPInvoiceHead::DoCreateFields() {
   // numbers.
   for (TzvField* f : {o.Vendor, o.Voucher, o.ApprovedBy, o.ApprovedBy2, o.ApprovedBy3}) f->StringRJust = true;
   o.Vendor->Viewid = IDTABLEAPVENDORS;
-  o.Reference->Viewid = kAPInvoiceHeadReferenceView;
-  o.CurrencyCode->Viewid = kAPInvoiceHeadCurrencyView;
-  for (TzvField* f : {o.ApprovedBy, o.ApprovedBy2, o.ApprovedBy3}) f->Viewid = kAPInvoiceHeadEmployeeView;
-  o.OCRBank->Viewid = kBankView;
+  o.Reference->Viewid = IDTABLEGEREFERENCE;
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
+  for (TzvField* f : {o.ApprovedBy, o.ApprovedBy2, o.ApprovedBy3}) f->Viewid = IDTABLEGEEMPLOYEES;
+  o.OCRBank->Viewid = IDTABLEBANKS;
   o.ReversedInvoiceNumber->Viewid = IDTABLEAPTRANSACTIONS;
-  o.Warehouse->Viewid = kWarehouseView;
+  o.Warehouse->Viewid = IDTABLEINWAREHOUSE;
 }
 
 _TTableAPTrans& _TTableAPInvoiceHead::CreateAPTransTable() {
@@ -199,7 +194,7 @@ void _TTableAPInvoiceHead::FilterOnHold(bool activate) {
   FieldByNameZv("APPaymentStatus")->SetActive(true);
   // The condition reads the ledger itself: a record being filtered has no calculated columns yet.
   SetOnFilterRecord([this](TDataSet&, bool& accept) {
-    accept = LedgerPaymentStatus(fObj->APTransactionId->AsInteger()) == kPaymentOnHold;
+    accept = LedgerPaymentStatus(fObj->APTransactionId->AsInteger()) == _cbAPPaymStatusOnHold;
   });
 }
 
@@ -328,7 +323,7 @@ void _TTableAPInvoiceHead::VendorChanged() {
     o.OCRBankAccType->SetAsString(text("BankAccGroup"));
   }
   o.Text->SetAsString(ReplaceStringToken(db, vendor, o.InvoiceNumber->AsString(), o.Text->AsString(),
-                                         db.GetGeCtrlString(kInvoiceTextString)));
+                                         db.GetGeCtrlString(setting::kApIrInvoiceText)));
   o.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
   InvoiceNumberChanged(true);
   CurrencyChanged();
@@ -353,17 +348,17 @@ void _TTableAPInvoiceHead::InvoiceNumberChanged(bool vendorChanged) {
     else if (type == 2 && !vendorChanged)
       o.Voucher->SetAsString(db.GetGeCtrlString(kBDocPreVoucherString) + number);
   } else if (fromPoj && db.GetGeCtrlNumber(kPojSpecialVoucher) == 1) {
-    if (voucherEmpty && (db.GetGeCtrlNumber(kAPInvoiceHeadPojSpecialSeries) == 1 || !vendorChanged))
+    if (voucherEmpty && (db.GetGeCtrlNumber(kApOnBookingPoJournalSpecialSeries) == 1 || !vendorChanged))
       o.Voucher->SetAsString(PojNextVoucherNumber(db, number));
   } else {
     const bool pojBlocks = fromPoj && db.GetGeCtrlNumber(kPojNoVoucher) == 1;
-    const int32_t type = db.GetGeCtrlNumber(kVoucherType);
+    const int32_t type = db.GetGeCtrlNumber(kApIrVoucherType);
     if (type == 1 && vendorChanged && stampAllowed && voucherEmpty && !pojBlocks)
       o.Voucher->SetAsString(APNextIRSpecialVoucherNumber(db));
     else if (type == 2 && !vendorChanged && !pojBlocks)
-      o.Voucher->SetAsString(db.GetGeCtrlString(kPreVoucherString) + number);
+      o.Voucher->SetAsString(db.GetGeCtrlString(kApIrPreVoucherNumber) + number);
   }
-  const std::string invoiceText = db.GetGeCtrlString(kInvoiceTextString);
+  const std::string invoiceText = db.GetGeCtrlString(setting::kApIrInvoiceText);
   if (ISLUppercaseString(invoiceText).find("<R>") != std::string::npos)
     o.Text->SetAsString(ReplaceStringToken(db, vendor, number, o.Text->AsString(), invoiceText));
 }
@@ -479,7 +474,7 @@ void _TTableAPInvoiceHead::InternalDelete() {
     links.Open();
     // A cost line's link runs from the line to the invoice: the invoice is its KeyTo.
     links.SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyTo);
-    const std::vector<Variant> key{Variant(kAPInvoiceHeadLinkPojLineToInvoice),
+    const std::vector<Variant> key{Variant(_cbGeLinkPOJApiLineToAPI),
                                    Variant(std::to_string(recordId))};
     links.SetRange(key, key);
     for (links.First(); !links.Eof();) links.Delete();

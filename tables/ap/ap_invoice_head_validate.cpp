@@ -21,6 +21,7 @@
 #include "tables/ap/ap_dimension_rules.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_services.h"
+#include "tables/ap/ap_settings.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -31,10 +32,6 @@
 namespace zv {
 
 namespace {
-
-constexpr int32_t kVoucherTypeSetting = 26;      // "AP-IRVOUCHERTYPE"
-constexpr int32_t kSpecialVoucherString = 7;     // "AP-IRSPECIALVOUCHERNUMBER"
-constexpr int32_t kPreVoucherSetting = 8;        // "AP-IRPREVOUCHERNUMBER"
 
 bool Empty(const std::string& s) { return BOff(s).empty(); }
 bool APInvoiceHeadValidateFlag(TzvTable& t, const char* name) {
@@ -97,7 +94,7 @@ void CheckVoucher(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool approving
     return periodId != 0 && VoucherExistsInAccountPeriod(db, std::to_string(periodId), voucher);
   };
   const std::string voucher = o.Voucher->AsString();
-  const int32_t setting = db.GetGeCtrlNumber(kVoucherTypeSetting);
+  const int32_t setting = db.GetGeCtrlNumber(kApIrVoucherType);
   if (setting == 0 || setting == 1) {
     if (!Empty(voucher)) {
       if (used(voucher)) code(111, o.Voucher);
@@ -105,14 +102,14 @@ void CheckVoucher(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool approving
       code(110, o.Voucher);
     } else {
       // The voucher the booking will stamp: the next of the special series.
-      const std::string next = IncNumberStringTailEx(db.GetGeCtrlString_noMap(kSpecialVoucherString), 10);
+      const std::string next = IncNumberStringTailEx(db.GetGeCtrlString_noMap(kApIrSpecialVoucherNumber), 10);
       if (Empty(next))
         code(110, o.Voucher);
       else if (used(next))
         code(111, o.Voucher);
     }
   } else if (setting == 2) {
-    const std::string expected = Utf8Cut(db.GetGeCtrlString(kPreVoucherSetting), 10) + o.InvoiceNumber->AsString();
+    const std::string expected = Utf8Cut(db.GetGeCtrlString(kApIrPreVoucherNumber), 10) + o.InvoiceNumber->AsString();
     if (!Empty(voucher)) {
       if (StringMin(voucher, expected) != 0) code(113, o.Voucher);
       if (used(voucher)) code(111, o.Voucher);

@@ -28,6 +28,7 @@
 #include "tables/system/user_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/record_kinds.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -46,8 +47,6 @@ constexpr TzvKeyDecl kAPInvoiceLineKeys[] = {
     {kdDuplicates | kdModifiable, {"RecordModified"}},
 };
 
-constexpr int32_t kAccountView = 8192, kEmployeeView = 10250;
-constexpr int32_t kReferenceSetting = 27;  // "AP-IRREFERENCE"
 // The company strings of the line texts by InvoiceLineType 0, 1, 2, 3 and 5.
 constexpr struct {
   int32_t Kind;
@@ -90,9 +89,9 @@ void _TTableAPInvoiceLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   APInvoiceLineObject& o = *fObj;
   for (TzvField* f : {o.Vendor, o.Voucher, o.ApprovedBy}) f->StringRJust = true;
-  o.Account->Viewid = kAccountView;
-  o.SubAccount->Viewid = kAccountView;
-  o.ApprovedBy->Viewid = kEmployeeView;
+  o.Account->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.SubAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.ApprovedBy->Viewid = IDTABLEGEEMPLOYEES;
 }
 
 _TTableAPInvoiceLine::~_TTableAPInvoiceLine() = default;
@@ -155,7 +154,7 @@ void _TTableAPInvoiceLine::RefreshLineFields(_BaseHeadTable& head) {
     o.DueDate->SetAsInteger(ho.DueDate->AsInteger());
     o.Voucher->SetAsString(ho.Voucher->AsString());
     if (State() != dsInsert) return;
-    switch (GetDefaultDatabase(*this).GetGeCtrlNumber(kReferenceSetting)) {
+    switch (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kApIrReference)) {
       case 1: o.Reference->SetAsString(_BOff(ho.Vendor->AsString())); break;
       case 2: o.Reference->SetAsString(ho.InvoiceNumber->AsString()); break;
       case 3: o.Reference->SetAsString(ho.Reference->AsString()); break;

@@ -25,6 +25,7 @@
 #include "tables/gl/gl_tax.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/record_kinds.h"
+#include "vocabulary/setting_keys.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
@@ -46,9 +47,6 @@ std::string APInvoiceLineValidateText(TzvTable& t, const char* name) {
 }
 
 using Code = std::function<void(int32_t, TField*)>;
-
-constexpr int32_t kCtrlJobNotStarted = 21;  // "PJ-JOBNOTSTARTED"
-constexpr int32_t kCtrlJobFinished = 22;    // "PJ-JOBFINISHED"
 
 // Booking rules on a posting account: the VAT code, a fixed currency and the dimensions.
 void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const std::string& account,
@@ -78,11 +76,12 @@ void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const s
   } else if (!APInvoiceLineValidateEmpty(lineTax)) {
     if (!GeTaxCodeExists(db, lineTax)) {
       code(17, o.SubAccount);
-    } else if (subGroup != 11) {
+    } else if (subGroup != _cbCurrentLiabilities) {
       const int32_t taxType = Int(db.SharedTable(IDTABLEGETAXCODES), "TaxType");
       if (!vatChanges)
         code(346, o.SubAccount);
-      else if ((subGroup == 0 && taxType != 1) || (subGroup == 1 && taxType != 0))
+      else if ((subGroup == _cbOperatingRevenue && taxType != _cbOut) ||
+               (subGroup == _cbOperatingExpenses && taxType != _cbIn))
         code(347, o.SubAccount);
     }
   }
@@ -113,8 +112,8 @@ void CheckProjectLine(TzvDefaultDatabase& db, APInvoiceLineObject& o, const Code
     const bool phaseRequired = terms->PhaseRequired;
     const bool taskRequired = terms->TaskRequired;
     if (terms->JobKeyStatus == 1) code(4131, o.SubAccount);
-    if (db.GetGeCtrlNumber(kCtrlJobNotStarted) == 0 && status == 0) code(168, o.SubAccount);
-    if (db.GetGeCtrlNumber(kCtrlJobFinished) == 0 && status == 3) code(169, o.SubAccount);
+    if (db.GetGeCtrlNumber(setting::kPjJobNotStarted) == 0 && status == 0) code(168, o.SubAccount);
+    if (db.GetGeCtrlNumber(setting::kPjJobFinished) == 0 && status == 3) code(169, o.SubAccount);
     if (PjPhasesVisible(db)) {
       const std::string phase = o.PjPhaseId->AsString();
       if (phaseRequired && APInvoiceLineValidateEmpty(phase))

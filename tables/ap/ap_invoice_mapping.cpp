@@ -39,9 +39,6 @@ constexpr TzvKeyDecl kBreakdownKeys[] = {
      {AltCollate("InvoiceNumber"), AltCollate("VendorNumber"), "InvoiceLineSequenceNumber"}},
 };
 
-constexpr int32_t kAPInvoiceMappingAccountView = 8192, kReferenceView = 10257, kDim1View = 10242, kDim2View = 10243,
-                  kDim3View = 10244, kCurrencyView = 12046, kPOjTypeView = 9495;
-
 }  // namespace
 
 constinit const TzvTableLayout kAPInvoiceLineMappingLayout{
@@ -65,13 +62,13 @@ void _TTableAPInvoiceLineMapping::DoCreateFields() {
   o.VendorNumber->StringRJust = true;
   o.VendorNumber->Viewid = IDTABLEAPVENDORS;
   o.VendorItemCode->Viewid = IDTABLEINITEMVENDOR;
-  o.MapToAccount->Viewid = kAPInvoiceMappingAccountView;
-  o.MapToReference->Viewid = kReferenceView;
-  o.MapToDim1->Viewid = kDim1View;
-  o.MapToDim2->Viewid = kDim2View;
-  o.MapToDim3->Viewid = kDim3View;
-  o.MapToPOjType->Viewid = kPOjTypeView;
-  o.CurrencyCodeFrom->Viewid = kCurrencyView;
+  o.MapToAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.MapToReference->Viewid = IDTABLEGEREFERENCE;
+  o.MapToDim1->Viewid = IDTABLEGEDIMENSION1;
+  o.MapToDim2->Viewid = IDTABLEGEDIMENSION2;
+  o.MapToDim3->Viewid = IDTABLEGEDIMENSION3;
+  o.MapToPOjType->Viewid = IDTABLEPOJTYPES;
+  o.CurrencyCodeFrom->Viewid = IDTABLECURRENCYHEADS;
 }
 
 void _TTableAPInvoiceLineMapping::DoCreateCalcFields() {

@@ -17,14 +17,14 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/system/users.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0300_0399.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kPaymentLine = 1, kAPInvoiceServicesSetOffLine = 2;
-constexpr int32_t kUBLUnitConstants = 1;  // constant kind of the UBL units of measure
 constexpr int32_t kUnitNotInTable = 448, kUnitNotUBL = 447;
 
 // The unit rules only bind Icelandic companies that exchange UBL documents at all.
@@ -86,8 +86,8 @@ bool UBLValidINItemsUnitCode(TzvDefaultDatabase& db, const std::string& unitCode
     errorCode = kUnitNotInTable;
   } else {
     const std::string ublUnit = db.SharedTable(IDTABLEINUNITS).FieldByNameZv("UBLUnit")->AsString();
-    if (UBLConstantExists(db, kUBLUnitConstants, unitCode, false) ||
-        UBLConstantExists(db, kUBLUnitConstants, ublUnit, false))
+    if (UBLConstantExists(db, _cbUBLConsCategoryUnits, unitCode, false) ||
+        UBLConstantExists(db, _cbUBLConsCategoryUnits, ublUnit, false))
       return true;
     errorCode = kUnitNotUBL;
   }
@@ -130,7 +130,7 @@ double APTotalPaymentOnInvoice(TzvDefaultDatabase& db, int32_t invoiceRecordId) 
   TzvTable& lines = LinesOf(db, invoiceRecordId);
   double sum = 0;
   for (lines.First(); !lines.Eof(); lines.Next())
-    if (lines.FieldByNameZv("InvoiceLineType")->AsInteger() == kPaymentLine)
+    if (lines.FieldByNameZv("InvoiceLineType")->AsInteger() == _cbPayment)
       sum += lines.FieldByNameZv("Amount")->AsFloat();
   return sum;
 }
@@ -144,7 +144,7 @@ bool APInvoiceHeadAndLinesMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId)
   long double sum = 0;
   for (lines.First(); !lines.Eof(); lines.Next()) {
     const int32_t kind = lines.FieldByNameZv("InvoiceLineType")->AsInteger();
-    if (kind != kPaymentLine && kind != kAPInvoiceServicesSetOffLine) sum += lines.FieldByNameZv("CurAmount")->AsFloat();
+    if (kind != _cbPayment && kind != _cbBalanceSettlement) sum += lines.FieldByNameZv("CurAmount")->AsFloat();
   }
   return std::fabs(static_cast<double>(sum - headAmount)) < 1.0 / CompanyDecimalsPower10(db);
 }

@@ -24,8 +24,6 @@ constexpr TzvKeyDecl kAPLedgerCodesKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
 };
 
-constexpr int32_t kAPLedgerCodesAccountView = 8192, kDepartmentView = 10242;
-
 }  // namespace
 
 constinit const TzvTableLayout kAPLedgerCodesLayout{
@@ -44,8 +42,8 @@ void _TTableAPLedgerCodes::DoCreateFields() {
   APLedgerCodesObject& o = *fObj;
   for (TzvField* f : {o.LedgerAccount, o.InterestAccount, o.BankAccount, o.ExchServiceAccount, o.DiscountAccount,
                       o.AfrAccount, o.CheckAccount, o.DebetCardAccount, o.CreditCardAccount, o.CommitmentAccount})
-    f->Viewid = kAPLedgerCodesAccountView;
-  o.LedgerDim1->Viewid = kDepartmentView;
+    f->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.LedgerDim1->Viewid = IDTABLEGEDIMENSION1;
 }
 
 void _TTableAPLedgerCodes::InternalOpen() {

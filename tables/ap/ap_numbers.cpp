@@ -5,6 +5,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/general_lookups.h"
+#include "tables/ap/ap_settings.h"
 #include "tables/ar/ar_terms.h"
 #include "tables/ge/number_series.h"
 
@@ -13,7 +14,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kStringAutoVendorNumber = 53;
-constexpr int32_t kStringIRSpecialVoucher = 7;
 constexpr int32_t kStringIRBDocSpecialVoucher = 102;
 
 }  // namespace
@@ -23,7 +23,7 @@ std::string GetNextAPVendorNumber(TzvDefaultDatabase& db) {
 }
 
 std::string APNextIRSpecialVoucherNumber(TzvDefaultDatabase& db) {
-  return NextSpecialVoucherNumber(db, kStringIRSpecialVoucher, true);
+  return NextSpecialVoucherNumber(db, kApIrSpecialVoucherNumber, true);
 }
 
 std::string APNextIRBDocSpecialVoucherNumber(TzvDefaultDatabase& db) {
@@ -39,7 +39,6 @@ uint32_t APVendorDueDate(TzvDefaultDatabase& db, const std::string& vendor, uint
 
 namespace {
 
-constexpr int32_t kPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPECIALSERIES"
 constexpr int32_t kPojPrefixed = 24994;
 constexpr int32_t kPojSpecialSeriesString = 24926;
 constexpr int32_t kPojPrefixString = 24927;
@@ -47,7 +46,8 @@ constexpr int32_t kPojPrefixString = 24927;
 }  // namespace
 
 std::string PojNextVoucherNumber(TzvDefaultDatabase& db, const std::string& currentInvoiceNumber) {
-  if (db.GetGeCtrlNumber(kPojSpecialSeries) == 1) return NextSpecialVoucherNumber(db, kPojSpecialSeriesString, true);
+  if (db.GetGeCtrlNumber(kApOnBookingPoJournalSpecialSeries) == 1)
+    return NextSpecialVoucherNumber(db, kPojSpecialSeriesString, true);
   if (db.GetGeCtrlNumber(kPojPrefixed) == 1) return db.GetGeCtrlString(kPojPrefixString) + currentInvoiceNumber;
   return {};
 }

@@ -21,8 +21,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kBatchStatusKey = 430;
-
 constexpr TzvFieldDecl kAPPaymentHeadFields[] = {ZV_APINVOICEPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAPPaymentHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -93,7 +91,7 @@ bool _TTableAPInvoicePaymentHead::CanDelete(std::string& errorText) {
       return true;
     default:
       errorText = zvFormatString("Greiðslubunka með bunkastöðuna \"%s\" má ekki fella.",
-                                 {GetComboValuesByKey(kBatchStatusKey, status)}, 3040852);
+                                 {GetComboValuesByKey(kComboKeyGePaymentBatchStatus, status)}, 3040852);
       return false;
   }
 }

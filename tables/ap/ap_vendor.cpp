@@ -75,7 +75,6 @@ constexpr TzvFieldView kViewIds[] = {
 constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
 constexpr int32_t kDefaultPaymentTerm = 25932;  // "AP-VENDORDEFAULTPAYMENTTERM", a string
 constexpr int32_t kDefaultPaymentMode = 25933;  // "AP-VENDORDEFAULTPAYMENTMODE", a string
-constexpr int32_t kQualityControl = 25765;      // "INQUALITYCONTROL"
 const char* const kAPVendorQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
                                        "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
                                        "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
@@ -122,7 +121,7 @@ void _TTableAPVendor::DoCreateFields() {
     TzvField* f = FieldByNameZv(name);
     if (f == nullptr) continue;
     f->RecordModifiedOnChange = true;
-    if (db.GetGeCtrlNumber(kQualityControl) != 1) HideField(f);
+    if (db.GetGeCtrlNumber(setting::kInQualityControl) != 1) HideField(f);
   }
   for (TzvField* f : {o.CreditLimit, o.CreditMax, FieldByNameZv("VendorBalanceAmount")})
     if (f != nullptr) SetAmountDecimals(db, f, true);
@@ -170,7 +169,8 @@ void _TTableAPVendor::InternalOpen() {
     for (TzvField* f : {o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc})
       HideField(f);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
-  if (db.GetGeCtrlNumber(kQualityControl) == 1 && !fQualityRows) fQualityRows = gQualityCheckRows(Database());
+  if (db.GetGeCtrlNumber(setting::kInQualityControl) == 1 && !fQualityRows)
+    fQualityRows = gQualityCheckRows(Database());
 }
 
 }  // namespace zv

@@ -35,14 +35,13 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kAPVendorPostQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kMemoId = 100;
-constexpr int32_t kMemoPrintWithLine = 1;
 
 const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
                                        "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
@@ -240,7 +239,8 @@ void _TTableAPVendor::InternalPost() {
     TzvRecordTable::InternalPost();
     const int32_t recordId = o.RecordId->AsInteger();
     if (memoChanged)
-      InsertUpdateGeMemo(db, IDTABLEAPVENDORS, recordId, kMemoId, 0, memo->AsString(), kMemoPrintWithLine, Database());
+      InsertUpdateGeMemo(db, IDTABLEAPVENDORS, recordId, kMemoId, 0, memo->AsString(), _cbGEMemoPrintWithLine,
+                         Database());
     if (qualityChanged && fQualityRows) fQualityRows->Write(*this, IDTABLEAPVENDORS, recordId, kQualityColumns);
   });
 }

@@ -163,14 +163,20 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
     const struct {
       const char* field;
       int32_t tableId;
-    } lookups[] = {{"TYPEID", 10397}, {"STATUSID", 10400}, {"EVENTTYPE", 10399}, {"LABELCOLOR", 10398}, {"REASONID", 10404}};
+    } lookups[] = {{"TYPEID", IDTABLEGECOMMUNICATIONTYPE},
+                   {"STATUSID", IDTABLEGECOMMUNICATIONSTAT},
+                   {"EVENTTYPE", IDTABLEGECOMMUNICATIONRESLT},
+                   {"LABELCOLOR", IDTABLEGECOMMUNICATIONPROP},
+                   {"REASONID", IDTABLEGECOMMUNICATIONREASON}};
     for (const auto& l : lookups)
       if (SameText(name, l.field)) AddRows(db, l.tableId, 1, "Name", list);
     return;
   }
   if (IsClass(table, "_TTableGeActivity") || IsClass(table, "_TTableCRCampaign")) {
     const bool campaign = IsClass(table, "_TTableCRCampaign");
-    const int32_t tableId = name == "TypeID" ? 10299 : name == "StatusID" ? 10300 : 0;
+    const int32_t tableId = name == "TypeID"     ? IDTABLEGEACTIVITYTYPE
+                            : name == "StatusID" ? IDTABLEGEACTIVITYSTATUS
+                                                 : 0;
     if (tableId == 0) return;
     if (campaign) list.push_back({"", 0});
     AddRows(db, tableId, 1, "Name", list);
@@ -189,7 +195,9 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
     std::unique_ptr<TableNameList> names;
     GetTableNames(names);
     for (const TableNameEntry& e : *names)
-      if (e.ViewId == 8448 || e.ViewId == 9216 || e.ViewId == 10250 || e.ViewId == 8704) list.push_back({e.Name, e.ViewId});
+      if (e.ViewId == kAttributeLinkCustomers || e.ViewId == kAttributeLinkItems ||
+          e.ViewId == kAttributeLinkEmployees || e.ViewId == kAttributeLinkVendors)
+        list.push_back({e.Name, e.ViewId});
     return;
   }
   if (IsClass(table, "_TTableORMemberApplicationGroup")) {

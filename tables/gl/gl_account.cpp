@@ -20,6 +20,7 @@
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -105,7 +106,7 @@ void _TTableGLAccount::DoCreateFields() {
   o.PjTaskId->Viewid = IDTABLEPJTASKS;
   if (GLSveitVisible(GetDefaultDatabase(*this))) {
     o.GLSveitGFSCode->Viewid = IDTABLEGEGROUPS;
-    o.GLSveitGFSCode->SubViewid = 39;
+    o.GLSveitGFSCode->SubViewid = _cbGroupGLSveitGFS;
   } else {
     HideField(o.GLSveitGFSCode);
   }

@@ -37,7 +37,7 @@ struct TQuery {
   // Account, dimension and opening tests of a transaction or journal line.
   bool Passes(TzvTable& t) const {
     if (!Accounts.Valid(t.FieldByNameZv("Account")->AsString())) return false;
-    if (RecordType >= 1 && RecordType <= 3 &&
+    if (RecordType >= _cbDim1 && RecordType <= _cbDim3 &&
         !Dims.Valid(t.FieldByNameZv("Dim" + std::to_string(RecordType))->AsString()))
       return false;
     return Opening || t.FieldByNameZv("Code")->AsInteger() != _cbJLineOpening;
@@ -144,7 +144,7 @@ double WholeMonths(TzvDefaultDatabase& db, const TQuery& q, uint32_t w1, uint32_
     for (t.First(); !t.Eof(); t.Next()) {
       if (o.RecordType->AsInteger() != q.RecordType) continue;
       if (!q.Accounts.Valid(o.AccountNumber->AsString())) continue;
-      if (q.RecordType >= 1 && q.RecordType <= 3 && !q.Dims.Valid(o.Dim->AsString())) continue;
+      if (q.RecordType >= _cbDim1 && q.RecordType <= _cbDim3 && !q.Dims.Valid(o.Dim->AsString())) continue;
       if (q.Opening) sum += t.GetDebet(0)->AsFloat() - t.GetCredit(0)->AsFloat();
       for (int m = from; m <= to; ++m)
         if (!read[static_cast<size_t>(m - first)]) {
@@ -240,8 +240,9 @@ double GlBudGet(TzvDefaultDatabase& db, const std::string& periods, int32_t mont
   for (t.First(); !t.Eof(); t.Next()) {
     if (!periodList.Valid(o.AccountPeriod->AsString())) continue;
     const int32_t type = o.RecordType->AsInteger();
-    if (recordType == 0 && type != 0) continue;
-    if (recordType >= 1 && recordType <= 3 && (type != recordType || !q.Dims.Valid(o.Dim->AsString()))) continue;
+    if (recordType == _cbNoDimensions && type != _cbNoDimensions) continue;
+    if (recordType >= _cbDim1 && recordType <= _cbDim3 && (type != recordType || !q.Dims.Valid(o.Dim->AsString())))
+      continue;
     if (openingSaldo) sum += t.getBudget(0)->AsFloat();
     if (monthTo < monthFrom) {
       if (monthFrom <= 12) months(monthFrom, 12, sum);

@@ -22,6 +22,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_rule_messages.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -47,8 +48,6 @@ constexpr TzvKeyDecl kSettleLineKeys[] = {
     {kdDuplicates | kdModifiable, {"HeadId", "Origin", "OriginRecordId"}},
 };
 
-constexpr int32_t kPostStatusToCustomers = 3;
-constexpr int32_t kJournalTypeBank = 7;
 constexpr int32_t kTransferPosted = 1;
 constexpr int32_t kTransferNotToPost = 2;
 
@@ -181,8 +180,8 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
   });
   HoldBankAccount(db, bankAccountRecId);
   lines.SetIndexNumber(_TTableGlBankTrans::kByHeadIdPostStatusBankDate);
-  lines.SetRange({Variant(bankAccountRecId), Variant(kPostStatusToCustomers)},
-                 {Variant(bankAccountRecId), Variant(kPostStatusToCustomers)});
+  lines.SetRange({Variant(bankAccountRecId), Variant(_cbPsPostStatusPayment)},
+                 {Variant(bankAccountRecId), Variant(_cbPsPostStatusPayment)});
   lines.First();
   if (OnProgressCount) {
     int n = 0;
@@ -210,7 +209,7 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
     t.SequenceNumber->SetAsInteger(sequence);
     t.Customer->SetAsString(Rjust(customer, 12));
     t.JournalDate->SetAsDate(o.BankDate->AsDate());
-    t.JournalType->SetAsInteger(kJournalTypeBank);
+    t.JournalType->SetAsInteger(_cbJLineBankTransaction);
     t.Code->SetAsInteger(0);
     t.JournalHType->SetAsInteger(1);
     t.SettledType->SetAsInteger(0);

@@ -24,6 +24,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_rule_messages.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -157,7 +158,7 @@ void _TTableGLBudget::DoOnLookupfields() {
     TzvTable& accounts = db.SharedTable(&k_TTableGLAccountClass);
     nameText = accounts.FieldByNameZv("Name")->AsString();
     const int32_t group = accounts.FieldByNameZv("SubGroup")->AsInteger();
-    subGroupText = std::to_string(group) + " - " + GetComboValuesByKey(3, group);
+    subGroupText = std::to_string(group) + " - " + GetComboValuesByKey(kComboKeySubGroup, group);
   }
   if (name != nullptr && name->Active()) name->SetAsString(nameText);
   if (subGroup != nullptr && subGroup->Active()) subGroup->SetAsString(subGroupText);

@@ -14,18 +14,17 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_ports_for_ar.h"
 #include "tables/gl/gl_vat_rates.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kUseCompanyCurrencyTables = 83;  // "GE-USECOMPANYCURRENCYTABLES"
 constexpr int32_t kRateAverage = 168;              // "GE-CURRENCYUSERATEAVERAGE"
 constexpr int32_t kPurchaseDecimals = 24884;       // "INPURCHASEDECIMALS"
 constexpr int32_t kCostPriceDecimals = 24885;      // "INCOSTPRICEDECIMALS"
 constexpr int32_t kUnitPriceDecimals = 24916;      // "ININPRICEDECIMALS"
 constexpr int32_t kWeightDecimals = 24935;         // "INWEIGHTDECIMALS"
-constexpr int32_t kCompanyCurrencyCode = 35;       // "GE-COMPANYCURRENCYCODE"
 constexpr const char* kAnyCurrency = "***";
 
 // Rates, percentages and exchanges are none at this magnitude, as the platform's math counts zero.
@@ -62,7 +61,7 @@ int32_t SetDecimals(TzvField* field, int32_t decimals) {
 }  // namespace
 
 std::string LocalCurrency(TzvDefaultDatabase& db) {
-  if (db.fLocalCurrency.empty()) db.fLocalCurrency = db.GetGeCtrlString(kCompanyCurrencyCode);
+  if (db.fLocalCurrency.empty()) db.fLocalCurrency = db.GetGeCtrlString(setting::kGeCompanyCurrencyCode);
   if (!db.fLocalCurrency.empty()) return db.fLocalCurrency;
   switch (db.SystemCountry()) {
     case _scIceland: return "ISK";
@@ -81,7 +80,7 @@ bool IsLocalCurrency(TzvDefaultDatabase& db, const std::string& code) {
 bool IsForeignCurrency(TzvDefaultDatabase& db, const std::string& code) { return !IsLocalCurrency(db, code); }
 
 bool UseCompanyCurrencyTables(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kUseCompanyCurrencyTables) != 0;
+  return db.GetGeCtrlNumber(setting::kGeUseCompanyCurrencyTables) != 0;
 }
 
 int32_t CurrencyDecimals(TzvDefaultDatabase& db, const std::string& code) {

@@ -14,17 +14,9 @@
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_ports.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
-
-namespace {
-
-constexpr int32_t kSalesOrdersPosting = 11;     // "SO-SALESORDERSPOSTING"
-constexpr int32_t kBatchUseDimensions = 16675;  // "SO-BATCHUSEDIMENSIONS"
-constexpr int32_t kOnlineUseDimensions = 16676; // "SO-ONLINEUSEDIMENSIONS"
-constexpr int32_t kWarningIfDimMissing = 24921; // "IN-SOONLINEWARNINGIFDIMMISSING"
-
-}  // namespace
 
 bool DimVisible(TzvDefaultDatabase& db, int32_t dimType) {
   switch (dimType) {
@@ -47,12 +39,12 @@ bool Dim1VisibleInCompany(TzvDefaultDatabase& db, const std::string& company) {
 bool UseDimInPosting(TzvDefaultDatabase& db) {
   if (!Dim1Visible(db)) return false;
   int32_t selected = 0;
-  switch (static_cast<uint8_t>(db.GetGeCtrlNumber(kSalesOrdersPosting))) {
-    case 1: selected = kBatchUseDimensions; break;
-    case 2: selected = kOnlineUseDimensions; break;
+  switch (static_cast<uint8_t>(db.GetGeCtrlNumber(setting::kSoSalesOrdersPosting))) {
+    case 1: selected = setting::kSoBatchUseDimensions; break;
+    case 2: selected = setting::kSoOnlineUseDimensions; break;
     default: return false;
   }
-  return db.GetGeCtrlNumber(selected) != 0 && db.GetGeCtrlNumber(kWarningIfDimMissing) != 0;
+  return db.GetGeCtrlNumber(selected) != 0 && db.GetGeCtrlNumber(setting::kInSoOnlineWarningIfDimMissing) != 0;
 }
 
 std::string WarehouseForDim1(TzvDefaultDatabase& db, const std::string& dim1) {
@@ -66,7 +58,7 @@ std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::strin
                        const std::string& lineDim, const std::string& headDim, bool sale,
                        const std::string& editOldLineDim) {
   if (!lineDim.empty()) return lineDim;
-  if (dimType >= 1 && dimType <= 3 && !DimVisible(db, dimType)) return {};
+  if (dimType >= _cbDim1 && dimType <= _cbDim3 && !DimVisible(db, dimType)) return {};
   const bool dimOfType = dimType >= _cbDim1 && dimType <= _cbDim3;
   if (dimOfType && InWarehouseVisible(db)) {
     if (const std::optional<TGlWarehouse> w = gGlWarehouse(db, warehouse);
@@ -81,7 +73,7 @@ std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::strin
   }
   std::string result;
   if (!headDim.empty()) return editOldLineDim.empty() ? headDim : editOldLineDim;
-  if (dimType == 1) {
+  if (dimType == _cbDim1) {
     const std::string& itemLedgerCode = sale ? item->SalesLedgerCode : item->PurchaseLedgerCode;
     std::string partyLedgerCode;
     if (sale) {

@@ -16,6 +16,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_fixed_asset_journals.h"
 #include "tables/gl/gl_rule_messages.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -39,7 +40,6 @@ constexpr TzvKeyDecl kLedgerCodeKeys[] = {
 };
 
 constexpr int32_t kMemoPage = 100;
-constexpr int32_t kMemoAction = 1;
 
 // Blank after every blank is removed.
 bool GLFixedAssetsBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
@@ -112,7 +112,7 @@ void _TTableFAAssets::InternalPost() {
     TzvRecordTable::InternalPost();
     if (memoChanged)
       InsertUpdateGeMemo(GetDefaultDatabase(*this), IDTABLEGLFAASSETS, fObj->RecordId->AsInteger(), 0, kMemoPage,
-                         memoText, kMemoAction, Database());
+                         memoText, _cbGEMemoPrintWithLine, Database());
   });
 }
 

@@ -18,12 +18,11 @@
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_settlement.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kCustomerBooking = 1;
 
 std::string NumberText(int32_t n) { return n != 0 ? std::to_string(n) : std::string(); }
 
@@ -172,7 +171,7 @@ bool TGLJournalBooking::CreateARTransactions(TBookingCollection* collection) {
     ARTransObject& o = t.Obj();
     for (int i = 0; i < c.Count(); ++i) {
       const TBookingItem& b = c.GetBookingItem(i);
-      if (IsZero(b.fAmount) || b.fJournalType != kCustomerBooking) continue;
+      if (IsZero(b.fAmount) || b.fJournalType != _cbJLineAccountsReceivable) continue;
       const int32_t sequence = GetNextARSequenceNumber(b.fOrigin, b.fID);
       t.Insert();
       o.HeadId->SetAsInteger(b.fID);

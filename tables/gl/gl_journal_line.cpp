@@ -49,8 +49,6 @@ constexpr TzvKeyDecl kGLJournalLineKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Account"), "JournalDate"}},
 };
 
-constexpr int32_t kGLJournalLineMemoPageId = 100;
-
 struct TCalc {
   const char* Name;
   const char* Label;
@@ -328,7 +326,7 @@ void _TTableGLJournalLine::RefreshMemoText() {
   TzvField* memo = FieldByNameZv("Memo");
   if (!memo) return;
   const std::string text = GetGeMemo(GetDefaultDatabase(*this), TableID(), fObj->HeadId->AsInteger(),
-                                     static_cast<int32_t>(LineFixedSeqNumber()), kGLJournalLineMemoPageId);
+                                     static_cast<int32_t>(LineFixedSeqNumber()), kMemoPageId);
   AssignValueNoChangeEvent(memo, Variant(text));
   memo->SetModified(false);
 }
@@ -471,8 +469,8 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
     double percent = 0;
     if (!code.empty() && TaxCodeExists(db, code, false)) {
       const int32_t taxType = db.SharedTable(IDTABLEGETAXCODES).FieldByNameZv("TaxType")->AsInteger();
-      if (taxType == 0 || taxType == 1) {
-        group = taxType + 1;
+      if (taxType == _cbIn || taxType == _cbOut) {
+        group = taxType == _cbIn ? _cbInTaxGroup : _cbOutTaxGroup;
         percent = GetVatPercent(db, code, o.JournalDate->AsDate());
       }
     }

@@ -112,6 +112,8 @@ extern const TzvTableClassInfo k_TTableGLPostedJournalLineClass;
 class _TTableGLJournalLine : public TzvRecordTable<GLJournalLineObject, _BaseLineTable> {
 public:
   static constexpr int kByAccountJournalDate = 4;
+  // The memo of a line: the head's memo row of the line's fixed sequence number on this page.
+  static constexpr int32_t kMemoPageId = 100;
 
   explicit _TTableGLJournalLine(TzvDatabase* database = nullptr);
   ~_TTableGLJournalLine() override;

@@ -35,8 +35,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kMemoPageId = 100;
-
 bool InEditState(TDataSetState s) { return s == dsEdit || s == dsInsert; }
 
 bool IsVatLineType(int32_t t) { return t == _lineVat || t == _lineOffsetVat; }

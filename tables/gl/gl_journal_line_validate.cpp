@@ -35,13 +35,11 @@
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/record_kinds.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kCtrlJobNotStarted = 21;  // "PJ-JOBNOTSTARTED"
-constexpr int32_t kCtrlJobFinished = 22;    // "PJ-JOBFINISHED"
 
 std::string Msg(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 std::string Msg(const char* text, std::initializer_list<FormatArg> args, int32_t number) {
@@ -203,12 +201,13 @@ void GLCheckForeignTaxCode(GLAccountCheck& c, const std::string& accountCode) {
   } else if (!taxCode.empty()) {
     if (!TaxCodeExists(c.Db, taxCode, false)) {
       c.Fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), o.Account);
-    } else if (subGroup != 11) {
+    } else if (subGroup != _cbCurrentLiabilities) {
       const int32_t taxType = c.Db.SharedTable(IDTABLEGETAXCODES).FieldByNameZv("TaxType")->AsInteger();
       GLCheckVatAccount(c, taxCode);
       if (c.Prefix.empty() && !vatChanges) {
         c.Fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
-      } else if ((subGroup == 0 && taxType != 1) || (subGroup == 1 && taxType != 0)) {
+      } else if ((subGroup == _cbOperatingRevenue && taxType != _cbOut) ||
+                 (subGroup == _cbOperatingExpenses && taxType != _cbIn)) {
         c.Fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
                o.Account);
       }
@@ -650,9 +649,9 @@ void _TTableGLJournalLine::CheckJob(const std::string& job, TField* jobField, st
   const int32_t status = j->JobStatus;
   if (j->JobKeyStatus == 1 && warnings)
     warnings->push_back(Msg("Búið er að loka verkinu", 3007132));
-  if (db.GetGeCtrlNumber(kCtrlJobNotStarted) != 0 && status == 0)
+  if (db.GetGeCtrlNumber(setting::kPjJobNotStarted) != 0 && status == 0)
     fail(Msg("Óleyfilegt að skrá á verk með stöðu \"Ekki hafið\"", 3000941), o.PjProjectNumber);
-  if (db.GetGeCtrlNumber(kCtrlJobFinished) != 0 && status == 3)
+  if (db.GetGeCtrlNumber(setting::kPjJobFinished) != 0 && status == 3)
     fail(Msg("Óleyfilegt að skrá á verk með stöðu \"Lokið\"", 3000942), o.PjProjectNumber);
   const bool phaseRequired = j->PhaseRequired;
   const bool taskRequired = j->TaskRequired;
@@ -693,7 +692,7 @@ void _TTableGLJournalLine::CheckProjectPosting(std::string& messages, TField*& f
   } else {
     if (stockItem->Inactive)
       fail(Msg("Vörunúmer er óvirkt", 3000968), o.PjItemCode);
-    else if (stockItem->ItemClass == 0)
+    else if (stockItem->ItemClass == _cbStockItem)
       fail(Msg("Tegund vöru má ekki vera lagervara", 3007130), o.PjItemCode);
   }
   if (IsZero(o.PjAmount->AsFloat())) fail(Msg("Söluupphæð án VSK er 0", 3007131), o.PjAmount);

@@ -8,13 +8,11 @@
 #include "tables/ge/ge_ports.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
-
-// The balance rows of a department.
-constexpr int32_t kDepartmentBalances = 1;
 
 bool LedgerHasPeriodRows(TzvDefaultDatabase& db, int32_t period) {
   return TableHasTransactions(db, &k_TTableGlTGransClass, _TTableGlTGrans::kByPeriodIdAccount, {Variant(period)});
@@ -23,8 +21,8 @@ bool LedgerHasPeriodRows(TzvDefaultDatabase& db, int32_t period) {
 bool DepartmentHasBalances(TzvDefaultDatabase& db, const std::string& department) {
   TzvTable& balances = db.SharedTable(IDTABLEGLACCOUNTBALANCE);
   balances.SetIndexNumber(_TTableGLAccBalance::kByRecordTypeDim);
-  balances.SetRange({Variant(kDepartmentBalances), Variant(department)},
-                    {Variant(kDepartmentBalances), Variant(department)});
+  balances.SetRange({Variant(_cbDim1), Variant(department)},
+                    {Variant(_cbDim1), Variant(department)});
   balances.First();
   const bool hasBalances = !balances.Eof();
   balances.CancelRange();

@@ -17,13 +17,12 @@
 #include "tables/gl/gl_journal_booking.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_property_fee_tables.h"
+#include "tables/gl/gl_settings.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kGLPropertyFeeJournalsInterimDim1 = 16404;      // "GL-SVEITFASTEGDEBETDIM1"
-constexpr int32_t kGLPropertyFeeJournalsInterimAccount = 16405;   // "GL-SVEITFASTEGDEBETACCOUNT"
 constexpr int32_t kPayerPostingGroup = 16406;  // "GL-SVEITFASTEGCUSTPOSTINGGROUP"
 
 // The payers' posting group and its collective account and department.
@@ -61,9 +60,9 @@ void AddCustomerLine(TBookingCollection& c, int number, const TPostingGroup& gro
 
 void AddInterimLine(TzvDefaultDatabase& db, TBookingCollection& c, int number, uint32_t date,
                     const std::string& voucher, double total) {
-  c.AddBookingItem(ZeroFilled(number, 10), db.GetGeCtrlString(kGLPropertyFeeJournalsInterimAccount), "", static_cast<int32_t>(date),
-                   voucher, zvFormatString("Fasteignagjöld skuldfærð", {}, 3042736),
-                   db.GetGeCtrlString(kGLPropertyFeeJournalsInterimDim1), "", "", -total, "", 0, 0, 0, 0, 0, 0, 0, "", "");
+  c.AddBookingItem(ZeroFilled(number, 10), db.GetGeCtrlString(kGlSveitFastegDebetAccount), "",
+                   static_cast<int32_t>(date), voucher, zvFormatString("Fasteignagjöld skuldfærð", {}, 3042736),
+                   db.GetGeCtrlString(kGlSveitFastegDebetDim1), "", "", -total, "", 0, 0, 0, 0, 0, 0, 0, "", "");
 }
 
 void WriteJournal(TzvDefaultDatabase& db, std::unique_ptr<TBookingCollection> collection) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "engine/table_ids.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/ascii_text.h"
@@ -26,6 +27,7 @@
 #include "tables/ge/blob_manager.h"
 #include "tables/gl/gl_property_fee_tables.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -33,8 +35,6 @@ namespace {
 
 constexpr int32_t kStorageOption = 16410;  // "FMR-USECSVTMPOPTION"
 constexpr int32_t kStorageFolder = 20670;  // "FMR-CSVTEMPPATH"
-constexpr int32_t kGLPropertyFeeListsDebugMode = 24613;      // "VORPEXDEBUGMODE"
-constexpr int32_t kAssessmentTableId = 8246;
 // The five lists in their storing order.
 constexpr const char* kSuffixes[] = {"_gjoldteg", "_gbr", "_g", "_f", "_d"};
 
@@ -293,7 +293,7 @@ void TFastegjController::Defrag_Gbr() {
     }
     current = gbrList[i].gbr_fnr;
   }
-  if (moved && fDb.GetGeCtrlNumber(kGLPropertyFeeListsDebugMode) == 1)
+  if (moved && fDb.GetGeCtrlNumber(setting::kDebugMode) == 1)
     InformationBox(zvFormatString("Gbr-skráin var ekki samfelld. Framkvæmdi \"Defrag-moves\"", {}, 0));
 }
 
@@ -380,7 +380,7 @@ void TFastegjController::SaveAll5CsvStringLists(const std::string& ALNumber, int
   for (int i = 0; i < 5; ++i) texts[i] = PropertyFeeListToFileText(*lists[i], ALNumber + kSuffixes[i]);
   TBlobManager blobs(false, &fDb);
   for (int i = 0; i < 5; ++i)
-    blobs.SaveBlob(texts[i], ALNumber + kSuffixes[i], ALRecId, "csv", kAssessmentTableId, "", _cbMemoTypeOther);
+    blobs.SaveBlob(texts[i], ALNumber + kSuffixes[i], ALRecId, "csv", IDTABLEGLFASTAL, "", _cbMemoTypeOther);
 }
 
 void TFastegjController::LoadAll5CsvStringLists(const std::string& ALNumber, int32_t ALRecId, TCsvLines& SL_gjoldteg,
@@ -404,7 +404,7 @@ void TFastegjController::LoadAll5CsvStringLists(const std::string& ALNumber, int
   TBlobManager blobs(false, &fDb);
   for (int i = 0; i < 5; ++i) {
     std::string bytes;
-    blobs.LoadBlob(bytes, ALNumber + kSuffixes[i], ALRecId, kAssessmentTableId);
+    blobs.LoadBlob(bytes, ALNumber + kSuffixes[i], ALRecId, IDTABLEGLFASTAL);
     *lists[i] = PropertyFeeListFromFileText(bytes, ALNumber + kSuffixes[i]);
   }
 }
@@ -421,7 +421,7 @@ bool TFastegjController::All5SavedStringListsExist(const std::string& ALNumber, 
   }
   TBlobManager blobs(false, &fDb);
   for (const char* suffix : kSuffixes)
-    if (!blobs.BlobExists(ALNumber + suffix, ALRecId, kAssessmentTableId)) return false;
+    if (!blobs.BlobExists(ALNumber + suffix, ALRecId, IDTABLEGLFASTAL)) return false;
   return true;
 }
 

@@ -22,16 +22,15 @@
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/gl/gl_property_fee_lists.h"
 #include "tables/gl/gl_property_fee_tables.h"
+#include "tables/gl/gl_settings.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kFeeTypeGroup = 37;        // revenue categories of property fees
 constexpr int32_t kDiscountDim1 = 16402;     // "GL-SVEITFASTEGDISCOUNTDIM1"
 constexpr int32_t kDiscountAccount = 16403;  // "GL-SVEITFASTEGDISCOUNTACCOUNT"
-constexpr int32_t kInterimDim1 = 16404;      // "GL-SVEITFASTEGDEBETDIM1"
-constexpr int32_t kInterimAccount = 16405;   // "GL-SVEITFASTEGDEBETACCOUNT"
 
 // Within a penny, the penny itself compared through the amount tolerance.
 bool Within(double a, double b) { return std::fabs(a - b) <= 0.01 || IsEqual(std::fabs(a - b), 0.01); }
@@ -135,7 +134,7 @@ void TFastegjController::MakeBookingSumsListFromRawData() {
     line.GroupId = total.g_tgcode;
     line.Description = FindTaxDescription(total.g_tgcode);
     line.Amount = -total.g_ihg;
-    if (groups.Findkey({Variant(kFeeTypeGroup), Variant(total.g_tgcode)})) {
+    if (groups.Findkey({Variant(_cbGroupGLSveitFastegTflk), Variant(total.g_tgcode)})) {
       line.Dim1 = groups.Obj().Dim1->AsString();
       line.GLAccount = groups.Obj().Dim2->AsString();
       line.ErrorMsg = ErrorCheckDim1AndAccount(line.Dim1, line.GLAccount);
@@ -157,7 +156,7 @@ void TFastegjController::MakeBookingSumsListFromRawData() {
     BookingSumList.push_back(std::move(line));
   };
   append(3042700, "Afsláttur", kDiscountDim1, kDiscountAccount, -sumDiscount);
-  append(3042732, "Mótbókun", kInterimDim1, kInterimAccount, sumFee + sumDiscount);
+  append(3042732, "Mótbókun", kGlSveitFastegDebetDim1, kGlSveitFastegDebetAccount, sumFee + sumDiscount);
 }
 
 void TFastegjController::SaveBookingSumsListToGL(uint32_t aDate, const std::string& aVoucher) {

@@ -13,12 +13,11 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kDebugMode = 24613;  // "VORPEXDEBUGMODE"
 
 constexpr TzvFieldDecl kALFields[] = {ZV_GLFASTAL_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kALKeys[] = {
@@ -94,7 +93,7 @@ void _TTableGLFastAL::DoCreateFields() {
 
 std::string _TTableGLFastAL::GenerateNextFastALNumber() {
   std::string year = std::to_string(DateYear(MachineDate()));
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kDebugMode) == 1) year = DecCounterString(year);
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kDebugMode) == 1) year = DecCounterString(year);
   struct Free {
     std::unique_ptr<_TTableGLFastAL>& t;
     ~Free() { t.reset(); }

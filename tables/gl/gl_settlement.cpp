@@ -20,6 +20,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_ports.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -28,8 +29,6 @@ namespace {
 // Number series of the settlement ids and group ids.
 constexpr int32_t kARSettlementId = 3, kARSettlementGroupId = 4;
 constexpr int32_t kAPSettlementId = 5, kAPSettlementGroupId = 6;
-constexpr int32_t kExchangeRateDifferenceRecord = 6;
-constexpr int32_t kExchangeRateDifferenceLine = 5;
 
 bool Receivables(int32_t type) { return type == 2 || type == 4; }
 bool GLSettlementSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
@@ -219,8 +218,8 @@ TzvRecordsToSettleRec TzvARSettlement::MakeRecord(ARTransObject& o, int32_t clai
   r.ClaimNumber = claimNumber;
   const std::string currency = o.CurrencyCode->AsString();
   r.CurrencyCode = BOff(currency).empty() ? LocalCurrency(*fDatabase) : currency;
-  r.IsExchangeRateDifference = o.ARRecordType->AsInteger() == kExchangeRateDifferenceRecord ||
-                               o.Code->AsInteger() == kExchangeRateDifferenceLine;
+  r.IsExchangeRateDifference = o.ARRecordType->AsInteger() == _cbARExchangeRateDifference ||
+                               o.Code->AsInteger() == _cbJLineExchangeRateDifference;
   r.IsZeroTransaction = IsZero(curAmount);
   r.BatchId = o.BatchId->AsInteger();
   r.Number = o.Customer->AsString();

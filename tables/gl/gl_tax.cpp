@@ -23,12 +23,12 @@
 #include "tables/gl/gl_municipal.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_vat_rates.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kNumberMixedBusiness = 16657;  // "GL-TPMIXEDBUISNESS"
 
 // Rates, percents and exchange rates count as zero only when they are all but zero: a rate of
 // 0.00005 % is a rate.
@@ -58,6 +58,11 @@ TaxCodeValues ReadTaxCode(GETaxObject& o) {
 }
 
 constexpr int32_t kNumberTaxRatioType = 16658;   // "GL-TPTAXRATIOTYPE"
+// Its values: where a mixed business keeps the ratio of its deductible tax.
+enum TTaxRatioType : int32_t {
+  kRatioOfPeriod = 0,               // the accounting period's
+  kRatioOfPeriodAndDepartment = 1,  // the period's for the line's department
+};
 
 // The values CreateTax reads of the line's GL account and of the VAT account.
 struct AccountValues {
@@ -201,7 +206,7 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
   if (!TaxCodeExists(db, code, false)) return false;
   GETaxObject& t = TaxCodes(db).Obj();
   const int32_t taxType = t.TaxType->AsInteger();
-  if (taxType == 0 && skipIncomeVAT) return false;
+  if (taxType == _cbIn && skipIncomeVAT) return false;
   // The code as the account or the code names it, whole: a longer code is never cut to another.
   line.TaxCode = iceland && byAccount ? account.TaxCode : t.Number->AsString();
   const bool mixed = GeTaxMixedBuisness(db) && t.UseWhenMixedBusiness->AsBoolean();
@@ -209,12 +214,12 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
   const std::string reverseAccount = t.ReverseAccountNumber->AsString();
   const double deductibleShare = t.PercentageOfVAT->AsFloat();
   if (mixed) {
-    const int32_t ratioType = Dim1Visible(db) ? db.GetGeCtrlNumber(kNumberTaxRatioType) : 0;
-    if (ratioType == 0) {
+    const int32_t ratioType = Dim1Visible(db) ? db.GetGeCtrlNumber(kNumberTaxRatioType) : kRatioOfPeriod;
+    if (ratioType == kRatioOfPeriod) {
       if (AccountPeriodIdForDate(db, line.JournalDate, false) == 0) return false;
       line.MixedBuisnessRatio =
           db.SharedTable(IDTABLEGEACCOUNTPERIODS).FieldByNameZv("MixedBuisnessTaxRatio")->AsFloat();
-    } else if (ratioType == 1) {
+    } else if (ratioType == kRatioOfPeriodAndDepartment) {
       const std::string period = std::to_string(AccountPeriodIdForDate(db, line.JournalDate, false));
       TzvTable& ratios = db.SharedTable(IDTABLEGEDIMENSION1RATIO);
       ratios.SetIndexNumber(_TTableGeDim1Ratio::kByDim1AccountPeriod);
@@ -224,7 +229,7 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
     }
   }
   if (!iceland) line.PercentageOfVATUsed = deductibleShare;
-  line.TaxGroup = taxType == 0 ? 1 : 2;
+  line.TaxGroup = taxType == _cbIn ? _cbInTaxGroup : _cbOutTaxGroup;
   line.TaxPercent = ReturnVatPercent(db, t, line.JournalDate);
   if (!AccountExists(db, vatAccount, false) || RateIsZero(line.TaxPercent)) return false;
   tax = line;
@@ -306,7 +311,7 @@ double GetPurchaseVatPercent(TzvDefaultDatabase& db, const std::string& code, ui
   return GetVatPercent(db, code, date);
 }
 
-bool GeTaxMixedBuisness(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kNumberMixedBusiness) != 0; }
+bool GeTaxMixedBuisness(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(setting::kGlTpMixedBusiness) != 0; }
 
 bool SameTaxType(TzvDefaultDatabase& db, const std::string& code1, const std::string& code2) {
   if (!TaxCodeExists(db, code1, false)) return false;
