@@ -15,9 +15,11 @@
 #include "foundation/user_texts.h"
 #include "foundation/variations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/document_headers.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/ij/in_journal_head.h"
+#include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
@@ -27,6 +29,7 @@
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -37,11 +40,9 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
-constexpr int32_t kLineTransferStatusKey = 1002;
 
 // Company settings the line reads when it opens.
 constexpr int32_t kJournalInputVendorInfo = 55;       // "IN-JOURNALINPUTVENDORINFO"
-constexpr int32_t kBatchOnlyInPurchase = 24645;       // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kEditPriceOnInput = 24591;          // "IN-ININPUTEDITPRICE"
 constexpr int32_t kBatchInputType = 24677;            // "IN-BATCHINPUTTYPE"
 
@@ -134,7 +135,7 @@ void _TTableInJournalLine::DoCreateFields() {
   o.Vendor->StringRJust = true;
   o.BatchNumber->Viewid = IDTABLEINBATCHNUMBERS;
   o.BatchExpiryDate->Viewid = IDTABLEINBATCHNUMBERS;
-  o.BatchExpiryDate->SubViewid = 1;
+  o.BatchExpiryDate->SubViewid = kBatchLookupByExpiryDate;
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.Dim3->Viewid = IDTABLEGEDIMENSION3;
@@ -214,7 +215,7 @@ void _TTableInJournalLine::InternalOpen() {
   if (!fItemWarehouse) fItemWarehouse = std::make_unique<_TTableInItemWarehouse>(Database());
   if (!fItemWarehouse->Active()) fItemWarehouse->Open();
   fVendorInfo = db.GetGeCtrlNumber(kJournalInputVendorInfo) == 1;
-  fBatchOnlyInPurchase = db.GetGeCtrlNumber(kBatchOnlyInPurchase) == 1;
+  fBatchOnlyInPurchase = db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) == 1;
   fEditPriceOnInput = db.GetGeCtrlNumber(kEditPriceOnInput) == 1;
   fPrice2Visible = GetPriceVisible(db, 2);
   fPrice3Visible = GetPriceVisible(db, 3);
@@ -302,10 +303,10 @@ void _TTableInJournalLine::RefreshLineFields(_BaseHeadTable& head) {
 bool _TTableInJournalLine::CanDelete(std::string& errorText) {
   if (!TzvRecordTable::CanDelete(errorText)) return false;
   const int32_t status = fObj->TransferStatus->AsInteger();
-  if (status == 0) return true;
+  if (status == _cbINJLineNone) return true;
   errorText = zvFormatString("Einungis má fella línur með stöðu \"%s\". Þessi lína er með stöðu \"%s\"",
-                             {GetComboValuesByKey(kLineTransferStatusKey, 0),
-                              GetComboValuesByKey(kLineTransferStatusKey, status)},
+                             {GetComboValuesByKey(kComboKeyINJLineTransferStatus, _cbINJLineNone),
+                              GetComboValuesByKey(kComboKeyINJLineTransferStatus, status)},
                              3031267);
   return false;
 }
@@ -462,7 +463,7 @@ void _TTableInJournalLine::AssignTo(_TTableINTrans& trans) {
   std::vector<uint8_t> bytes = head->Obj().FixedFiller->ReadBytes();
   TzvHeadFixedFillerRec filler{};
   if (bytes.size() >= sizeof filler) std::memcpy(&filler, bytes.data(), sizeof filler);
-  if (filler.HeadType != 0) {
+  if (filler.HeadType != kHeadTypePlain) {
     if (std::unique_ptr<TVariationCollection> turned = trans.GetVariation()) {
       turned->ChangeVariationItemsSign();
       trans.SetVariation(*turned);

@@ -30,13 +30,11 @@
 #include "tables/ip/item_price_calc.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kSkipWarningOnNegativeItem = 50;    // "IN-SKIPWARNINGONNEGATIVEITEM"
-constexpr int32_t kBatchWhenCountingSkipBatch = 24654;  // "IN-BATCHWHENCOUNTINGSKIPBATCH"
 
 constexpr double kTolerance = 0.0001;
 bool Zero(double x) { return std::fabs(x) < kTolerance; }
@@ -338,7 +336,7 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
       if (itemClass == _cbBOMItem && InBomType(db, itemCode) == _cbInBOMHeadProduceOnHandItem &&
           !Zero(o.CountedPackages->AsFloat()))
         fail(o.ItemCode, "Einungis má telja uppskrift af tegundinni framleitt við sölu niður á 0", 3047563);
-      if (InUseBatch(db) && useBatch && db.GetGeCtrlNumber(kBatchWhenCountingSkipBatch) == 0) {
+      if (InUseBatch(db) && useBatch && db.GetGeCtrlNumber(setting::kInBatchWhenCountingSkipBatch) == 0) {
         if (INBatchNumberExists(db, itemCode, batch)) {
           if (batches.FieldByNameZv("Closed")->AsBoolean()) fail(o.BatchNumber, "Lota er lokuð", 3011892);
         } else {
@@ -384,7 +382,7 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
       const char* text = "Ekki til nægt magn í birgðageymslu frá til millifærslu";
       if (!negativeAllowed)
         fail(o.ItemCode, text, 3029726);
-      else if (db.GetGeCtrlNumber(kSkipWarningOnNegativeItem) == 0 && warningMessage != nullptr)
+      else if (db.GetGeCtrlNumber(setting::kInSkipWarningOnNegativeItem) == 0 && warningMessage != nullptr)
         warningMessage->push_back(zvFormatString(text, {}, 3029726));
     }
   }
