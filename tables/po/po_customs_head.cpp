@@ -29,13 +29,11 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kPOCustomsHeadRateRecord = 1;
-constexpr int32_t kPOCustomsHeadFeeRecord = 2;
 
 std::string POCustomsHeadText(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 
@@ -115,7 +113,7 @@ void TzvCustomsHeadBase::DoCreateFields() {
       {"OtherCode2", IDTABLECURRENCYHEADS},
   };
   SetFieldViews(*this, kViewIds);
-  Field(*this, "CustRate").SubViewid = 2;
+  Field(*this, "CustRate").SubViewid = _cbRateCustom;
 }
 
 void TzvCustomsHeadBase::InternalOpen() {
