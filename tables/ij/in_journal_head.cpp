@@ -17,6 +17,7 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/ij/in_journal_line.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
@@ -78,7 +79,7 @@ void _TTableInJournalHead::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   InJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  o.InventoryCode->SetAsInteger(kInJournalInventory);
+  o.InventoryCode->SetAsInteger(_cbInventory);
   o.JournalType->SetAsInteger(0);
   o.Status->SetAsInteger(0);
   o.UserName->SetAsString(db.UserId());
@@ -131,9 +132,9 @@ void _TTableInJournalHead::InternalPost() {
   if (draw && !IsPostedTable) {
     int32_t counter = 0;
     switch (o.InventoryCode->AsInteger()) {
-      case kInJournalInventory: counter = kInventoryBulkCounter; break;
-      case kInJournalTransfer: counter = kTransferBulkCounter; break;
-      case kInJournalCount: counter = kCountBulkCounter; break;
+      case _cbInventory: counter = kInventoryBulkCounter; break;
+      case _cbTransfer: counter = kTransferBulkCounter; break;
+      case _cbInventoryCount: counter = kCountBulkCounter; break;
       default: break;
     }
     o.BulkId->SetAsInteger(counter != 0 ? GetNextGeNumbers(GetDefaultDatabase(*this), counter) : 0);

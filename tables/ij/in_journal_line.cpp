@@ -116,12 +116,12 @@ int32_t _TTableInJournalLine::HeadKind() {
 }
 
 bool _TTableInJournalLine::IsCountingTable() {
-  if (IsStandalone && !MasterActive()) return InventoryCode == kInJournalCount;
-  return HeadKind() == kInJournalCount;
+  if (IsStandalone && !MasterActive()) return InventoryCode == _cbInventoryCount;
+  return HeadKind() == _cbInventoryCount;
 }
 
 bool _TTableInJournalLine::CheckQuantityOnSerials() {
-  return !IsPostedTable && HeadKind() == kInJournalInventory;
+  return !IsPostedTable && HeadKind() == _cbInventory;
 }
 
 void _TTableInJournalLine::DoCreateFields() {
@@ -157,10 +157,10 @@ void _TTableInJournalLine::DoCreateFields() {
   if (!InWarehouseVisible(db)) {
     HideField(o.Warehouse);
     HideField(o.ToWarehouse);
-  } else if (InventoryCode != kInJournalTransfer) {
+  } else if (InventoryCode != _cbTransfer) {
     HideField(o.ToWarehouse);
   }
-  if (InventoryCode != kInJournalTransfer) HideField(o.TransferStatus);
+  if (InventoryCode != _cbTransfer) HideField(o.TransferStatus);
   if (!Dim1Visible(db)) HideField(o.Dim1);
   if (!Dim2Visible(db)) HideField(o.Dim2);
   if (!Dim3Visible(db)) HideField(o.Dim3);
@@ -169,7 +169,7 @@ void _TTableInJournalLine::DoCreateFields() {
     HideField(o.BatchExpiryDate);
   }
   if (!CostPriceChangeIsEnabled(db)) o.CostPrice->SetSystemState(sfsReadOnly);
-  if (InventoryCode == kInJournalCount && !unitCodes) {
+  if (InventoryCode == _cbInventoryCount && !unitCodes) {
     o.InventOnHandPackages->SetDisplayLabel(o.InventOnHand->DisplayLabel());
     o.CountedPackages->SetDisplayLabel(o.CountedQuantity->DisplayLabel());
     o.NumberOfPackages->SetDisplayLabel(zvFormatString("Mismunur", {}, 3034472));
@@ -366,11 +366,11 @@ void _TTableInJournalLine::InternalDelete() {
     if (IsPostedTable) {
       origin = _cbInJournal;
       from = o.SequenceNumber->AsInteger();
-      to = kind == kInJournalTransfer ? from + 1 : from;
+      to = kind == _cbTransfer ? from + 1 : from;
     } else {
       origin = _cbInOpenJournal;
       from = static_cast<int32_t>(LineFixedSeqNumber());
-      to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
+      to = kind == _cbTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
     }
     _TTableINTrans& rows = StockRows();
     rows.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
@@ -433,7 +433,7 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   t.BatchNumber->SetAsString(o.BatchNumber->AsString());
   t.BatchExpiryDate->SetAsVariant(o.BatchExpiryDate->AsVariant());
 
-  if (kind == kInJournalInventory && h.JournalType->AsInteger() == 1 && h.UserName->AsString() == kFromBomJournal) {
+  if (kind == _cbInventory && h.JournalType->AsInteger() == 1 && h.UserName->AsString() == kFromBomJournal) {
     const std::string text = o.Text->AsString();
     const size_t open = PositionOf(text, '['), close = PositionOf(text, ']');
     // A missing bracket has position 0: a text without "[" is read from its start.
@@ -443,7 +443,7 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   const int32_t lineType = o.TypeOfInTransaction->AsInteger();
   int32_t type = _cbTOfInTtransNotDefined;
   if (quantity < 0) {
-    if (lineType != _cbTOfInTtransNotDefined || kind == kInJournalTransfer)
+    if (lineType != _cbTOfInTtransNotDefined || kind == _cbTransfer)
       type = lineType == _cbTOfInTransAdjusted ? _cbTOfInTtransNotDefined : lineType;
     else
       type = _cbTOfInTtransWastage;
@@ -456,7 +456,7 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
 void _TTableInJournalLine::AssignTo(_TTableINTrans& trans) {
   AssignTo(trans.Obj());
   _TTableInJournalHead* head = GetMasterTable();
-  if (head->Obj().InventoryCode->AsInteger() != kInJournalInventory) return;
+  if (head->Obj().InventoryCode->AsInteger() != _cbInventory) return;
   trans.SetSerialNumbers(SerialNumbers());
   trans.SetVariationsActive(true);
   trans.SetVariation(Variations());
@@ -477,7 +477,7 @@ void _TTableInJournalLine::AssignObjValues(InJournalLineObject& fromObj, InJourn
   AssignValues(fromObj, -1);
   AssignValueNoChangeEvent(o.HeadId, Variant(currentHeadObj.RecordId->AsInteger()));
   InItemObject& item = Initemsobj();
-  const bool counting = currentHeadObj.InventoryCode->AsInteger() == kInJournalCount;
+  const bool counting = currentHeadObj.InventoryCode->AsInteger() == _cbInventoryCount;
   if (!BOff(item.Variation->AsString()).empty()) {
     if (counting) {
       ClearVariation();

@@ -45,7 +45,7 @@ double Round(double x, const TzvField* field) { return RoundNumber(x, static_cas
 
 bool _TTableInJournalLine::VendorInfoActive() {
   const int32_t kind = HeadKind();
-  return fVendorInfo && kind != kInJournalTransfer && kind != kInJournalCount;
+  return fVendorInfo && kind != _cbTransfer && kind != _cbInventoryCount;
 }
 
 void _TTableInJournalLine::DoFieldChange(TzvField& typed) {
@@ -125,7 +125,7 @@ void _TTableInJournalLine::ItemDefaults() {
   if (MasterActive() || !IsStandalone) headWarehouse = GetMasterTable()->Obj().Warehouse->AsString();
   o.Warehouse->SetAsString(!headWarehouse.empty() ? headWarehouse : ItemExistsInOneWarehouse(db, itemCode));
 
-  if (kind == kInJournalInventory) {
+  if (kind == _cbInventory) {
     o.PurchasePrice->SetAsFloat(item.PurchasePrice->AsFloat());
     o.CurrencyCode->SetAsString(item.CurrencyCode->AsString());
     o.Exchange->SetAsFloat(item.Exchange->AsFloat());
@@ -156,14 +156,14 @@ void _TTableInJournalLine::ItemDefaults() {
     o.PurchasePrice->SetAsFloat(p);
     o.CurrencyCode->SetAsString(item.CurrencyCode->AsString());
     ExchangeRate();
-  } else if (kind == kInJournalTransfer || kind == kInJournalCount) {
+  } else if (kind == _cbTransfer || kind == _cbInventoryCount) {
     o.CostPrice->SetAsFloat(item.CostPrice->AsFloat());
     o.CurrencyCode->SetAsString(LocalCurrency(db));
     o.Exchange->SetAsFloat(1);
   }
   o.UnitCode->SetAsString(item.UnitCode->AsString());
   o.Dim1->SetAsString(item.Dim1->AsString());
-  if (kind != kInJournalCount) ClearVariation();
+  if (kind != _cbInventoryCount) ClearVariation();
 }
 
 void _TTableInJournalLine::ExchangeRate() {
@@ -177,7 +177,7 @@ void _TTableInJournalLine::ExchangeRate() {
 void _TTableInJournalLine::DefaultCostPrice() {
   InJournalLineObject& o = *fObj;
   const int32_t kind = HeadKind();
-  if (!CostPriceChangeIsEnabled(GetDefaultDatabase(*this)) || kind == kInJournalTransfer || kind == kInJournalCount)
+  if (!CostPriceChangeIsEnabled(GetDefaultDatabase(*this)) || kind == _cbTransfer || kind == _cbInventoryCount)
     return;
   const double factor = Initemsobj().Purchasefactor->AsFloat();
   const double purchase = o.PurchasePrice->AsFloat();
@@ -192,11 +192,11 @@ void _TTableInJournalLine::CostPrice() {
   const int32_t kind = HeadKind();
   // A stock movement is costed as stock taken in or out; a transfer or count at the stock's own
   // cost; a bill-of-material journal keeps the cost it was given.
-  if (kind != kInJournalBillOfMaterial) {
+  if (kind != _cbBillOfMaterial) {
     const double itemCost = Initemsobj().CostPrice->AsFloat();
     o.CostPrice->SetAsFloat(CostPriceByMethod(GetDefaultDatabase(*this), o.ItemCode->AsString(),
                                               o.Warehouse->AsString(), 0, o.Qantity->AsFloat(), itemCost,
-                                              kind == kInJournalInventory));
+                                              kind == _cbInventory));
   }
   o.TotalCostPrice->SetAsFloat(Round(o.CostPrice->AsFloat() * o.Qantity->AsFloat(), o.TotalCostPrice));
 }
@@ -205,7 +205,7 @@ void _TTableInJournalLine::StockOnHand() {
   InJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   o.InventOnHand->SetAsFloat(0);
-  if (HeadKind() != kInJournalCount) return;
+  if (HeadKind() != _cbInventoryCount) return;
   const std::string itemCode = o.ItemCode->AsString();
   const std::string warehouse = o.Warehouse->AsString();
   const uint32_t date = o.JournalDate->AsDate();
@@ -329,10 +329,10 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
     const bool useBatch = item.UseBatchStock->AsBoolean();
     const std::string purchaseTax = item.PurchaseTaxCode->AsString();
     if (inactive) fail(o.ItemCode, "Vörunúmer er óvirkt", 3000814);
-    if (kind != kInJournalCount && !LegalInputJournalItem(db, itemCode, itemClass))
+    if (kind != _cbInventoryCount && !LegalInputJournalItem(db, itemCode, itemClass))
       fail(o.ItemCode, "Tegund vöru er ekki lagervara eða framleiðsluvara", 3000969);
     TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
-    if (kind == kInJournalCount) {
+    if (kind == _cbInventoryCount) {
       if (itemClass == _cbBOMItem && InBomType(db, itemCode) == _cbInBOMHeadProduceOnHandItem &&
           !Zero(o.CountedPackages->AsFloat()))
         fail(o.ItemCode, "Einungis má telja uppskrift af tegundinni framleitt við sölu niður á 0", 3047563);
@@ -363,7 +363,7 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
   if (!ItemCodeInWarehouseExists(db, itemCode, warehouse, false))
     fail(o.ItemCode, "Vörunúmer er ekki til í birgðageymslu", 3000837);
 
-  if (kind == kInJournalTransfer) {
+  if (kind == _cbTransfer) {
     const bool hasVariation = !Blank(item.Variation->AsString());
     const bool negativeAllowed = item.NegativeInventory->AsBoolean();
     const std::string toWarehouse = o.ToWarehouse->AsString();
