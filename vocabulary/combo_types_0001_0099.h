@@ -143,6 +143,7 @@ enum TComboBox_JournalLineCode : int {
 enum TComboBox_DebCred : int {
     _cbDebet = 0, _cbCredit = 1
 };
+inline constexpr int kComboKeyDebCred = 25;
 
 // Key 26
 enum TComboBox_Settled : int {
@@ -182,6 +183,7 @@ enum TComboBox_Origin : int {
     _cbGLTrans = 46, _cbAPRequest = 47, _cbArTrans = 48, _cbApTrans = 49, _cbInPrescription = 50,
     _cbDiscardedAccountPeriod = 51, _cbSoHead = 52, _cbGLFastGd = 53
 };
+inline constexpr int kComboKeyOrigin = 29;
 
 // Key 30
 enum TComboBox_TaxGroup : int {

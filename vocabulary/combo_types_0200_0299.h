@@ -557,6 +557,7 @@ enum TComboBox_InVariatinTransType : int {
     _invTransTypePurchaseOrders = 11, _invTransTypePOJournal = 12, _invTransTypeInTransaction = 13,
     _invTransSOUndispatchedSalesOrder = 14, _invTransSOPrescription = 15
 };
+inline constexpr int kComboKeyInVariatinTransType = 296;
 
 // Key 297
 enum TComboBox_CRAttributeInputType : int {

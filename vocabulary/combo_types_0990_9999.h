@@ -65,11 +65,13 @@ enum TComboBox_PlatingHeadJornalType : int {
 enum TComboBox_INJHeadTransferStatus : int {
     _cbINJHeadNone = 0, _cbINJHeadProcessing = 1, _cbINJHeadCompleted = 2
 };
+inline constexpr int kComboKeyINJHeadTransferStatus = 1001;
 
 // Key 1002
 enum TComboBox_INJLineTransferStatus : int {
     _cbINJLineNone = 0, _cbINJLineOut = 1, _cbINJLineIn = 2
 };
+inline constexpr int kComboKeyINJLineTransferStatus = 1002;
 
 // Key 1003
 enum TComboBox_INJLineNotePrintStatus : int {

@@ -5,6 +5,8 @@
 // are 102 bytes, so the first field of a document's own begins at offset 102.
 #pragma once
 
+#include <cstdint>
+
 #define ZV_HEAD_RECORD_HEADER(F)   \
   F(RecordId, idtLongInt, 4)       \
   F(LineCounter, idtLongInt, 4)    \
@@ -27,3 +29,11 @@
   F(RecordCreated, idtTimeStamp, 8) \
   F(RecordModifier, idtZString, 21) \
   F(RecordModified, idtTimeStamp, 8)
+
+namespace zv {
+
+// The HeadType of a head's fixed filler (TzvHeadFixedFillerRec): a plain document; any other value
+// turns the signs of its lines' quantities.
+inline constexpr int32_t kHeadTypePlain = 0;
+
+}  // namespace zv

@@ -108,7 +108,7 @@ _TTableBaseReports::_TTableBaseReports(TzvDatabase* database) : TzvRecordTable(d
 void _TTableBaseReports::ActivateViewFilter(int32_t formType) {
   fViewFilterFormType = formType;
   SetOnFilterRecord([this](TDataSet&, bool& accept) {
-    if (fViewFilterFormType != -1) accept = Obj().FormType->AsInteger() == fViewFilterFormType;
+    if (fViewFilterFormType != kAnyFormType) accept = Obj().FormType->AsInteger() == fViewFilterFormType;
   });
 }
 

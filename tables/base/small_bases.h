@@ -175,6 +175,9 @@ public:
 class _TTableBaseCustMisc : public TzvRecordTable<CustMiscObject> {
 public:
   static constexpr int kByMiscTypeCustNumber = 1;
+  // A row's MiscType: a tariff number's rate, or one of its fees.
+  static constexpr int32_t kRateRow = 1;
+  static constexpr int32_t kFeeRow = 2;
 
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCustMiscClass); }
@@ -218,6 +221,9 @@ private:
 // name given with a folder keeps its file-name part; new reports print one copy.
 class _TTableBaseReports : public TzvRecordTable<GeReportsObject> {
 public:
+  // The view filter's form type that keeps every record.
+  static constexpr int32_t kAnyFormType = -1;
+
   explicit _TTableBaseReports(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseReportsClass); }
   void ActivateViewFilter(int32_t formType);
@@ -230,7 +236,7 @@ protected:
   void DoOnNewRecord() override;
 
 private:
-  int32_t fViewFilterFormType = -1;
+  int32_t fViewFilterFormType = kAnyFormType;
 };
 
 // Stored report files: binding only.

@@ -17,6 +17,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -27,9 +28,7 @@ namespace {
 
 // Settings the purchase-order delivery reads.
 constexpr int32_t kPoTransfer = 17433;                        // "PO-TRANSFER"
-constexpr int32_t kVariationBasePoDeliveredQuantityZeroOnPoOrder = 17436;  // "PO-DELIVEREDQUANTITYZEROONPOORDER"
 constexpr int32_t kInStrictSerialChecking = 24757;            // "IN-STRICTSERIALCHECKING"
-constexpr int32_t kInQuantityDecimals = 24912;                // "INQUANTITYDECIMALS"
 
 void AddLine(std::string& text, const std::string& message) {
   if (!text.empty()) text += '\n';
@@ -69,7 +68,7 @@ void _TBaseVariationTable::DoCreateFields() {
     if (f) f->SetActive(false);
   if (fVariationTotalQuantity)
     if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database()))
-      fVariationTotalQuantity->Decimals = db->GetGeCtrlNumber(kInQuantityDecimals);
+      fVariationTotalQuantity->Decimals = db->GetGeCtrlNumber(setting::kInQuantityDecimals);
   TzvField* key = nullptr;
   if (FieldByNameZv("HeadId")) {
     key = FieldByNameZv("FixedFiller");
@@ -339,7 +338,7 @@ void _TBaseVariationTable::AfterDeliverVariation() {
   if (fMasterVariationTableId == gBasePurchaseOrderTableId()) {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
     transfer = db.GetGeCtrlNumber(kPoTransfer);
-    zeroDelivered = db.GetGeCtrlNumber(kVariationBasePoDeliveredQuantityZeroOnPoOrder);
+    zeroDelivered = db.GetGeCtrlNumber(setting::kPoDeliveredQuantityZeroOnPoOrder);
   }
   for (int i = 0; i < fVariations.Count(); ++i) {
     TVariationItem* item = fVariations.GetVariationItems(i);

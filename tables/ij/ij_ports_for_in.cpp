@@ -7,6 +7,7 @@
 #include "tables/in/in_ports.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -29,9 +30,9 @@ public:
     out.LineFound = true;
     // The journal's stock rows carry its origin; its kind (stock movement, transfer, bill of
     // material, count) follows the sales types among the transaction types.
-    out.Origin = posted ? kVariationTransOriginInventoryJournal : kVariationTransOriginOpenInventoryJournal;
+    out.Origin = posted ? _cbInJournal : _cbInOpenJournal;
     const int32_t kind = head.FieldByNameZv("InventoryCode")->AsInteger();
-    if (kind >= 0 && kind <= 3) out.TransType = kVariationTransTypeFirstJournal + kind;
+    if (kind >= 0 && kind <= 3) out.TransType = _invTransTypeInventory + kind;
     out.Date = line.FieldByNameZv("JournalDate")->AsDate();
     out.ItemCode = line.FieldByNameZv("ItemCode")->AsString();
     out.Description = line.FieldByNameZv("Text")->AsString();

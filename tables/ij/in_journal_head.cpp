@@ -17,6 +17,8 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/ij/in_journal_line.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -33,7 +35,6 @@ constexpr int32_t kTransferBulkCounter = 69;   // "INWAREHOUSETRANSFERBULKID"
 constexpr int32_t kInventoryBulkCounter = 70;  // "INWAREHOUSEINVENTORYBULKID"
 constexpr int32_t kCountBulkCounter = 71;      // "INWAREHOUSEINVENTORYCOUNTBULKID"
 
-constexpr int32_t kHeadTransferStatusKey = 1001;
 
 // The value a field held when the record was read (its current value for a new record).
 Variant StoredValue(TzvTable& table, TzvField* field) {
@@ -78,7 +79,7 @@ void _TTableInJournalHead::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   InJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  o.InventoryCode->SetAsInteger(kInJournalInventory);
+  o.InventoryCode->SetAsInteger(_cbInventory);
   o.JournalType->SetAsInteger(0);
   o.Status->SetAsInteger(0);
   o.UserName->SetAsString(db.UserId());
@@ -115,10 +116,10 @@ bool _TTableInJournalHead::CanDelete(std::string& errorText) {
     return false;
   }
   const int32_t status = fObj->TransferStatus->AsInteger();
-  if (status != 0) {
+  if (status != _cbINJHeadNone) {
     errorText = zvFormatString("Aðeins má fella dagbækur með stöðu \"%s\". Þessi dagbók er með stöðu \"%s\".",
-                               {GetComboValuesByKey(kHeadTransferStatusKey, 0),
-                                GetComboValuesByKey(kHeadTransferStatusKey, status)},
+                               {GetComboValuesByKey(kComboKeyINJHeadTransferStatus, _cbINJHeadNone),
+                                GetComboValuesByKey(kComboKeyINJHeadTransferStatus, status)},
                                3031283);
     return false;
   }
@@ -131,9 +132,9 @@ void _TTableInJournalHead::InternalPost() {
   if (draw && !IsPostedTable) {
     int32_t counter = 0;
     switch (o.InventoryCode->AsInteger()) {
-      case kInJournalInventory: counter = kInventoryBulkCounter; break;
-      case kInJournalTransfer: counter = kTransferBulkCounter; break;
-      case kInJournalCount: counter = kCountBulkCounter; break;
+      case _cbInventory: counter = kInventoryBulkCounter; break;
+      case _cbTransfer: counter = kTransferBulkCounter; break;
+      case _cbInventoryCount: counter = kCountBulkCounter; break;
       default: break;
     }
     o.BulkId->SetAsInteger(counter != 0 ? GetNextGeNumbers(GetDefaultDatabase(*this), counter) : 0);

@@ -12,6 +12,7 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -49,12 +50,13 @@ ZV_LAYOUT_OBJECT(InJournalHeadObject, kInJournalHeadLayout, ZV_INJHEAD_FIELDS)
 extern const TzvTableClassInfo k_TTableInJournalHeadClass;
 extern const TzvTableClassInfo k_TTableInPostedJournalHeadClass;
 
-// The journal kinds (InventoryCode).
+// The journal kinds (InventoryCode) are TComboBox_InventoryCode's members; the sales lines and the
+// demo journals still name them so.
 enum TInJournalKind : int32_t {
-  kInJournalInventory = 0,
-  kInJournalTransfer = 1,
-  kInJournalBillOfMaterial = 2,
-  kInJournalCount = 3,
+  kInJournalInventory = _cbInventory,
+  kInJournalTransfer = _cbTransfer,
+  kInJournalBillOfMaterial = _cbBillOfMaterial,
+  kInJournalCount = _cbInventoryCount,
 };
 
 // "INJHEAD.DAT" in the company folder, table id 9222; index 0 is RecordId. A new head is a stock

@@ -15,9 +15,11 @@
 #include "foundation/user_texts.h"
 #include "foundation/variations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/document_headers.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/ij/in_journal_head.h"
+#include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
@@ -27,6 +29,7 @@
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -37,11 +40,9 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
-constexpr int32_t kLineTransferStatusKey = 1002;
 
 // Company settings the line reads when it opens.
 constexpr int32_t kJournalInputVendorInfo = 55;       // "IN-JOURNALINPUTVENDORINFO"
-constexpr int32_t kBatchOnlyInPurchase = 24645;       // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kEditPriceOnInput = 24591;          // "IN-ININPUTEDITPRICE"
 constexpr int32_t kBatchInputType = 24677;            // "IN-BATCHINPUTTYPE"
 
@@ -115,12 +116,12 @@ int32_t _TTableInJournalLine::HeadKind() {
 }
 
 bool _TTableInJournalLine::IsCountingTable() {
-  if (IsStandalone && !MasterActive()) return InventoryCode == kInJournalCount;
-  return HeadKind() == kInJournalCount;
+  if (IsStandalone && !MasterActive()) return InventoryCode == _cbInventoryCount;
+  return HeadKind() == _cbInventoryCount;
 }
 
 bool _TTableInJournalLine::CheckQuantityOnSerials() {
-  return !IsPostedTable && HeadKind() == kInJournalInventory;
+  return !IsPostedTable && HeadKind() == _cbInventory;
 }
 
 void _TTableInJournalLine::DoCreateFields() {
@@ -134,7 +135,7 @@ void _TTableInJournalLine::DoCreateFields() {
   o.Vendor->StringRJust = true;
   o.BatchNumber->Viewid = IDTABLEINBATCHNUMBERS;
   o.BatchExpiryDate->Viewid = IDTABLEINBATCHNUMBERS;
-  o.BatchExpiryDate->SubViewid = 1;
+  o.BatchExpiryDate->SubViewid = kBatchLookupByExpiryDate;
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.Dim3->Viewid = IDTABLEGEDIMENSION3;
@@ -156,10 +157,10 @@ void _TTableInJournalLine::DoCreateFields() {
   if (!InWarehouseVisible(db)) {
     HideField(o.Warehouse);
     HideField(o.ToWarehouse);
-  } else if (InventoryCode != kInJournalTransfer) {
+  } else if (InventoryCode != _cbTransfer) {
     HideField(o.ToWarehouse);
   }
-  if (InventoryCode != kInJournalTransfer) HideField(o.TransferStatus);
+  if (InventoryCode != _cbTransfer) HideField(o.TransferStatus);
   if (!Dim1Visible(db)) HideField(o.Dim1);
   if (!Dim2Visible(db)) HideField(o.Dim2);
   if (!Dim3Visible(db)) HideField(o.Dim3);
@@ -168,7 +169,7 @@ void _TTableInJournalLine::DoCreateFields() {
     HideField(o.BatchExpiryDate);
   }
   if (!CostPriceChangeIsEnabled(db)) o.CostPrice->SetSystemState(sfsReadOnly);
-  if (InventoryCode == kInJournalCount && !unitCodes) {
+  if (InventoryCode == _cbInventoryCount && !unitCodes) {
     o.InventOnHandPackages->SetDisplayLabel(o.InventOnHand->DisplayLabel());
     o.CountedPackages->SetDisplayLabel(o.CountedQuantity->DisplayLabel());
     o.NumberOfPackages->SetDisplayLabel(zvFormatString("Mismunur", {}, 3034472));
@@ -214,7 +215,7 @@ void _TTableInJournalLine::InternalOpen() {
   if (!fItemWarehouse) fItemWarehouse = std::make_unique<_TTableInItemWarehouse>(Database());
   if (!fItemWarehouse->Active()) fItemWarehouse->Open();
   fVendorInfo = db.GetGeCtrlNumber(kJournalInputVendorInfo) == 1;
-  fBatchOnlyInPurchase = db.GetGeCtrlNumber(kBatchOnlyInPurchase) == 1;
+  fBatchOnlyInPurchase = db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) == 1;
   fEditPriceOnInput = db.GetGeCtrlNumber(kEditPriceOnInput) == 1;
   fPrice2Visible = GetPriceVisible(db, 2);
   fPrice3Visible = GetPriceVisible(db, 3);
@@ -302,10 +303,10 @@ void _TTableInJournalLine::RefreshLineFields(_BaseHeadTable& head) {
 bool _TTableInJournalLine::CanDelete(std::string& errorText) {
   if (!TzvRecordTable::CanDelete(errorText)) return false;
   const int32_t status = fObj->TransferStatus->AsInteger();
-  if (status == 0) return true;
+  if (status == _cbINJLineNone) return true;
   errorText = zvFormatString("Einungis má fella línur með stöðu \"%s\". Þessi lína er með stöðu \"%s\"",
-                             {GetComboValuesByKey(kLineTransferStatusKey, 0),
-                              GetComboValuesByKey(kLineTransferStatusKey, status)},
+                             {GetComboValuesByKey(kComboKeyINJLineTransferStatus, _cbINJLineNone),
+                              GetComboValuesByKey(kComboKeyINJLineTransferStatus, status)},
                              3031267);
   return false;
 }
@@ -365,11 +366,11 @@ void _TTableInJournalLine::InternalDelete() {
     if (IsPostedTable) {
       origin = _cbInJournal;
       from = o.SequenceNumber->AsInteger();
-      to = kind == kInJournalTransfer ? from + 1 : from;
+      to = kind == _cbTransfer ? from + 1 : from;
     } else {
       origin = _cbInOpenJournal;
       from = static_cast<int32_t>(LineFixedSeqNumber());
-      to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
+      to = kind == _cbTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
     }
     _TTableINTrans& rows = StockRows();
     rows.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
@@ -432,7 +433,7 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   t.BatchNumber->SetAsString(o.BatchNumber->AsString());
   t.BatchExpiryDate->SetAsVariant(o.BatchExpiryDate->AsVariant());
 
-  if (kind == kInJournalInventory && h.JournalType->AsInteger() == 1 && h.UserName->AsString() == kFromBomJournal) {
+  if (kind == _cbInventory && h.JournalType->AsInteger() == 1 && h.UserName->AsString() == kFromBomJournal) {
     const std::string text = o.Text->AsString();
     const size_t open = PositionOf(text, '['), close = PositionOf(text, ']');
     // A missing bracket has position 0: a text without "[" is read from its start.
@@ -442,7 +443,7 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   const int32_t lineType = o.TypeOfInTransaction->AsInteger();
   int32_t type = _cbTOfInTtransNotDefined;
   if (quantity < 0) {
-    if (lineType != _cbTOfInTtransNotDefined || kind == kInJournalTransfer)
+    if (lineType != _cbTOfInTtransNotDefined || kind == _cbTransfer)
       type = lineType == _cbTOfInTransAdjusted ? _cbTOfInTtransNotDefined : lineType;
     else
       type = _cbTOfInTtransWastage;
@@ -455,14 +456,14 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
 void _TTableInJournalLine::AssignTo(_TTableINTrans& trans) {
   AssignTo(trans.Obj());
   _TTableInJournalHead* head = GetMasterTable();
-  if (head->Obj().InventoryCode->AsInteger() != kInJournalInventory) return;
+  if (head->Obj().InventoryCode->AsInteger() != _cbInventory) return;
   trans.SetSerialNumbers(SerialNumbers());
   trans.SetVariationsActive(true);
   trans.SetVariation(Variations());
   std::vector<uint8_t> bytes = head->Obj().FixedFiller->ReadBytes();
   TzvHeadFixedFillerRec filler{};
   if (bytes.size() >= sizeof filler) std::memcpy(&filler, bytes.data(), sizeof filler);
-  if (filler.HeadType != 0) {
+  if (filler.HeadType != kHeadTypePlain) {
     if (std::unique_ptr<TVariationCollection> turned = trans.GetVariation()) {
       turned->ChangeVariationItemsSign();
       trans.SetVariation(*turned);
@@ -476,7 +477,7 @@ void _TTableInJournalLine::AssignObjValues(InJournalLineObject& fromObj, InJourn
   AssignValues(fromObj, -1);
   AssignValueNoChangeEvent(o.HeadId, Variant(currentHeadObj.RecordId->AsInteger()));
   InItemObject& item = Initemsobj();
-  const bool counting = currentHeadObj.InventoryCode->AsInteger() == kInJournalCount;
+  const bool counting = currentHeadObj.InventoryCode->AsInteger() == _cbInventoryCount;
   if (!BOff(item.Variation->AsString()).empty()) {
     if (counting) {
       ClearVariation();

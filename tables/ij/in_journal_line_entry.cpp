@@ -30,13 +30,11 @@
 #include "tables/ip/item_price_calc.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kSkipWarningOnNegativeItem = 50;    // "IN-SKIPWARNINGONNEGATIVEITEM"
-constexpr int32_t kBatchWhenCountingSkipBatch = 24654;  // "IN-BATCHWHENCOUNTINGSKIPBATCH"
 
 constexpr double kTolerance = 0.0001;
 bool Zero(double x) { return std::fabs(x) < kTolerance; }
@@ -47,7 +45,7 @@ double Round(double x, const TzvField* field) { return RoundNumber(x, static_cas
 
 bool _TTableInJournalLine::VendorInfoActive() {
   const int32_t kind = HeadKind();
-  return fVendorInfo && kind != kInJournalTransfer && kind != kInJournalCount;
+  return fVendorInfo && kind != _cbTransfer && kind != _cbInventoryCount;
 }
 
 void _TTableInJournalLine::DoFieldChange(TzvField& typed) {
@@ -127,7 +125,7 @@ void _TTableInJournalLine::ItemDefaults() {
   if (MasterActive() || !IsStandalone) headWarehouse = GetMasterTable()->Obj().Warehouse->AsString();
   o.Warehouse->SetAsString(!headWarehouse.empty() ? headWarehouse : ItemExistsInOneWarehouse(db, itemCode));
 
-  if (kind == kInJournalInventory) {
+  if (kind == _cbInventory) {
     o.PurchasePrice->SetAsFloat(item.PurchasePrice->AsFloat());
     o.CurrencyCode->SetAsString(item.CurrencyCode->AsString());
     o.Exchange->SetAsFloat(item.Exchange->AsFloat());
@@ -158,14 +156,14 @@ void _TTableInJournalLine::ItemDefaults() {
     o.PurchasePrice->SetAsFloat(p);
     o.CurrencyCode->SetAsString(item.CurrencyCode->AsString());
     ExchangeRate();
-  } else if (kind == kInJournalTransfer || kind == kInJournalCount) {
+  } else if (kind == _cbTransfer || kind == _cbInventoryCount) {
     o.CostPrice->SetAsFloat(item.CostPrice->AsFloat());
     o.CurrencyCode->SetAsString(LocalCurrency(db));
     o.Exchange->SetAsFloat(1);
   }
   o.UnitCode->SetAsString(item.UnitCode->AsString());
   o.Dim1->SetAsString(item.Dim1->AsString());
-  if (kind != kInJournalCount) ClearVariation();
+  if (kind != _cbInventoryCount) ClearVariation();
 }
 
 void _TTableInJournalLine::ExchangeRate() {
@@ -179,7 +177,7 @@ void _TTableInJournalLine::ExchangeRate() {
 void _TTableInJournalLine::DefaultCostPrice() {
   InJournalLineObject& o = *fObj;
   const int32_t kind = HeadKind();
-  if (!CostPriceChangeIsEnabled(GetDefaultDatabase(*this)) || kind == kInJournalTransfer || kind == kInJournalCount)
+  if (!CostPriceChangeIsEnabled(GetDefaultDatabase(*this)) || kind == _cbTransfer || kind == _cbInventoryCount)
     return;
   const double factor = Initemsobj().Purchasefactor->AsFloat();
   const double purchase = o.PurchasePrice->AsFloat();
@@ -194,11 +192,11 @@ void _TTableInJournalLine::CostPrice() {
   const int32_t kind = HeadKind();
   // A stock movement is costed as stock taken in or out; a transfer or count at the stock's own
   // cost; a bill-of-material journal keeps the cost it was given.
-  if (kind != kInJournalBillOfMaterial) {
+  if (kind != _cbBillOfMaterial) {
     const double itemCost = Initemsobj().CostPrice->AsFloat();
     o.CostPrice->SetAsFloat(CostPriceByMethod(GetDefaultDatabase(*this), o.ItemCode->AsString(),
                                               o.Warehouse->AsString(), 0, o.Qantity->AsFloat(), itemCost,
-                                              kind == kInJournalInventory));
+                                              kind == _cbInventory));
   }
   o.TotalCostPrice->SetAsFloat(Round(o.CostPrice->AsFloat() * o.Qantity->AsFloat(), o.TotalCostPrice));
 }
@@ -207,7 +205,7 @@ void _TTableInJournalLine::StockOnHand() {
   InJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   o.InventOnHand->SetAsFloat(0);
-  if (HeadKind() != kInJournalCount) return;
+  if (HeadKind() != _cbInventoryCount) return;
   const std::string itemCode = o.ItemCode->AsString();
   const std::string warehouse = o.Warehouse->AsString();
   const uint32_t date = o.JournalDate->AsDate();
@@ -331,14 +329,14 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
     const bool useBatch = item.UseBatchStock->AsBoolean();
     const std::string purchaseTax = item.PurchaseTaxCode->AsString();
     if (inactive) fail(o.ItemCode, "Vörunúmer er óvirkt", 3000814);
-    if (kind != kInJournalCount && !LegalInputJournalItem(db, itemCode, itemClass))
+    if (kind != _cbInventoryCount && !LegalInputJournalItem(db, itemCode, itemClass))
       fail(o.ItemCode, "Tegund vöru er ekki lagervara eða framleiðsluvara", 3000969);
     TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
-    if (kind == kInJournalCount) {
+    if (kind == _cbInventoryCount) {
       if (itemClass == _cbBOMItem && InBomType(db, itemCode) == _cbInBOMHeadProduceOnHandItem &&
           !Zero(o.CountedPackages->AsFloat()))
         fail(o.ItemCode, "Einungis má telja uppskrift af tegundinni framleitt við sölu niður á 0", 3047563);
-      if (InUseBatch(db) && useBatch && db.GetGeCtrlNumber(kBatchWhenCountingSkipBatch) == 0) {
+      if (InUseBatch(db) && useBatch && db.GetGeCtrlNumber(setting::kInBatchWhenCountingSkipBatch) == 0) {
         if (INBatchNumberExists(db, itemCode, batch)) {
           if (batches.FieldByNameZv("Closed")->AsBoolean()) fail(o.BatchNumber, "Lota er lokuð", 3011892);
         } else {
@@ -365,7 +363,7 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
   if (!ItemCodeInWarehouseExists(db, itemCode, warehouse, false))
     fail(o.ItemCode, "Vörunúmer er ekki til í birgðageymslu", 3000837);
 
-  if (kind == kInJournalTransfer) {
+  if (kind == _cbTransfer) {
     const bool hasVariation = !Blank(item.Variation->AsString());
     const bool negativeAllowed = item.NegativeInventory->AsBoolean();
     const std::string toWarehouse = o.ToWarehouse->AsString();
@@ -384,7 +382,7 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
       const char* text = "Ekki til nægt magn í birgðageymslu frá til millifærslu";
       if (!negativeAllowed)
         fail(o.ItemCode, text, 3029726);
-      else if (db.GetGeCtrlNumber(kSkipWarningOnNegativeItem) == 0 && warningMessage != nullptr)
+      else if (db.GetGeCtrlNumber(setting::kInSkipWarningOnNegativeItem) == 0 && warningMessage != nullptr)
         warningMessage->push_back(zvFormatString(text, {}, 3029726));
     }
   }

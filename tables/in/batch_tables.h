@@ -3,6 +3,7 @@
 // break-down of a quantity over batches that the batch queries hand to sales and production.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ namespace zv {
   F(NumberOfPackages, idtDouble, 8)         \
   F(NetWeight, idtDouble, 8)                \
   F(DoNotUseEndField, idtByte, 1)
+
+// The batch list's two lookups, as the SubViewid of a field that looks up INBATCH: a batch picked by
+// its number, or by its expiry date.
+inline constexpr int32_t kBatchLookupByNumber = 0;
+inline constexpr int32_t kBatchLookupByExpiryDate = 1;
 
 extern const TzvTableLayout kInBatchNumberLayout;          // INBATCH, table id 9240
 extern const TzvTableLayout kInItemBatchWarehouseLayout;   // INITBHWH, table id 9241

@@ -30,6 +30,7 @@
 #include "tables/in/stock_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -42,9 +43,6 @@ constexpr TzvKeyDecl kBOMFabricateKeys[] = {
     {kdDuplicates | kdModifiable, {"FabricationNumber", "FabricationSequenceNumber"}},
     {kdDuplicates | kdModifiable, {"OriginHeadId", "OriginSequenceNumber"}},
 };
-
-constexpr int32_t kBOMFabricateBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
-constexpr int32_t kItemExtraFee = 25736;           // "INITEMEXTRAFEE"
 
 struct BOMFabricateCalcOf {
   const char* Name;
@@ -86,7 +84,7 @@ std::vector<Part> TakenParts(_TTableINTrans& trans, int32_t fabricationNumber, i
                              const std::string& warehouse) {
   std::vector<Part> parts;
   for (int32_t k = 0;; ++k) {
-    if (!trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabricationNumber),
+    if (!trans.Findkey({Variant(_cbINBOMFabricate), Variant(fabricationNumber),
                         Variant(seq + k * kFabricationPartStep)}))
       break;
     const InTransObject& t = trans.Obj();
@@ -346,7 +344,7 @@ void _TTableInBOMFabricateItems::MakeFabricateItems(TComboBox_SalesType salesTyp
 
 bool _TTableInBOMFabricateItems::DeleteTrans(int32_t seq) {
   _TTableINTrans& trans = InTrans();
-  if (!trans.Findkey({Variant(kInTransOriginFabrication), Variant(Obj().FabricationNumber->AsInteger()), Variant(seq)}))
+  if (!trans.Findkey({Variant(_cbINBOMFabricate), Variant(Obj().FabricationNumber->AsInteger()), Variant(seq)}))
     return false;
   trans.Delete();
   return true;
@@ -357,7 +355,7 @@ void _TTableInBOMFabricateItems::DeleteSeqFromInTrans(int32_t seq) { DeleteTrans
 int32_t _TTableInBOMFabricateItems::IntransRecordId() {
   _TTableINTrans& trans = InTrans();
   InBOMFabricateItemsObject& o = Obj();
-  if (!trans.Findkey({Variant(kInTransOriginFabrication), Variant(o.FabricationNumber->AsInteger()),
+  if (!trans.Findkey({Variant(_cbINBOMFabricate), Variant(o.FabricationNumber->AsInteger()),
                       Variant(o.FabricationSequenceNumber->AsInteger())}))
     return 0;
   return trans.Obj().RecordId->AsInteger();
@@ -403,7 +401,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
   if (!fBatchNumber.empty()) {
     CreateBatch(db, itemCode, fBatchNumber, fBatchExpiryDate, true);
     parts.push_back({-used, fBatchNumber, fBatchExpiryDate, false});
-  } else if (InUseBatch(db) && batchItem && db.GetGeCtrlNumber(kBOMFabricateBatchOnlyInPurchasing) == 0) {
+  } else if (InUseBatch(db) && batchItem && db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) == 0) {
     // The batch stock already lacks what this row took when it was posted before: the same
     // quantity keeps its takes as they are, another is split anew once they are given back.
     parts = TakenParts(InTrans(), o.FabricationNumber->AsInteger(), fabSeq, itemCode, warehouse);
@@ -434,7 +432,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
     const int32_t seq = fabSeq + static_cast<int32_t>(k) * kFabricationPartStep;
     DeleteTrans(seq + kFabricationExtraFeeOffset);
     trans.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
-    if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabNo), Variant(seq)})) {
+    if (trans.Findkey({Variant(_cbINBOMFabricate), Variant(fabNo), Variant(seq)})) {
       trans.Edit();
     } else {
       if (IsZero(used)) continue;
@@ -443,7 +441,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
     TzvTableState undo;
     undo.OnExit([&] { trans.Cancel(); });
     InTransObject& t = trans.Obj();
-    t.Origin->SetAsInteger(kInTransOriginFabrication);
+    t.Origin->SetAsInteger(_cbINBOMFabricate);
     t.HeadId->SetAsInteger(fabNo);
     t.SequenceNumber->SetAsInteger(seq);
     t.ItemCode->SetAsString(item.ItemCode->AsString());
@@ -454,8 +452,8 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
     t.Dim2->SetAsString(item.Dim2->AsString());
     t.Dim3->SetAsString(item.Dim3->AsString());
     t.JournalDate->SetAsDate(TransActionDate != 0 ? TransActionDate : MachineDate());
-    t.TransactionCode->SetAsInteger(2);
-    t.JournalHType->SetAsInteger(1);
+    t.TransactionCode->SetAsInteger(_cbBillOfMaterial);
+    t.JournalHType->SetAsInteger(_cbJournalAutomatic);
     t.BatchNumber->SetAsString(part.Batch);
     t.BatchExpiryDate->SetAsDate(part.Expiry);
     const double q = part.Quantity;
@@ -471,7 +469,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
     t.FabricationBatch->SetAsString(o.FabricationBatch->AsString());
     trans.Post();
     undo.KeepChanges();
-    if (db.GetGeCtrlNumber(kItemExtraFee) == 1 && seq == 0 && !item.ExtraFeeItemCode->AsString().empty())
+    if (db.GetGeCtrlNumber(setting::kInItemExtraFee) == 1 && seq == 0 && !item.ExtraFeeItemCode->AsString().empty())
       CreateExtraFeeBOMFabricateItemsInTrans(db, trans.Obj().RecordId->AsInteger(),
                                              static_cast<int32_t>(k) * kFabricationPartStep,
                                              item.ExtraFeeItemCode->AsString());
@@ -597,7 +595,7 @@ double _TTableInBOMFabricateItems::UpdateAmounts(int32_t fabricationNumber, doub
     Post();
   }
   _TTableINTrans& trans = InTrans();
-  if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabricationNumber), Variant(0)})) {
+  if (trans.Findkey({Variant(_cbINBOMFabricate), Variant(fabricationNumber), Variant(0)})) {
     trans.Edit();
     InTransObject& t = trans.Obj();
     if (!IsZero(fixQuantityOnIntrans)) t.Quantity->SetAsFloat(fixQuantityOnIntrans);

@@ -61,8 +61,8 @@ class _TTableINTrans;
 class _TTableInItemWarehouse;
 class InItemObject;
 
-// The stock-transaction origin of fabrication rows.
-constexpr int32_t kInTransOriginFabrication = 16;
+// The stock-transaction origin of fabrication rows (the sales lines' name for _cbINBOMFabricate).
+constexpr int32_t kInTransOriginFabrication = _cbINBOMFabricate;
 // Sequence offsets of a row's stock transactions: batch part k at FabricationSequenceNumber +
 // k x 1000, its extra-fee transaction 1000000 above that.
 constexpr int32_t kFabricationPartStep = 1000;

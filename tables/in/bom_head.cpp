@@ -23,6 +23,7 @@
 #include "tables/in/item_lookup_objects.h"
 #include "tables/in/stock_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -92,7 +93,7 @@ void _TTableInBOMHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   Obj().ItemCode->Viewid = IDTABLEINITEMS;
   Obj().BomGroup->Viewid = IDTABLEGEGROUPS;  // the general groups, sub-view 46: bill-of-materials groups
-  Obj().BomGroup->SubViewid = 46;
+  Obj().BomGroup->SubViewid = _cbGroupBOMGroup;
   Obj().NOTUSERegistrationDuration->SetSystemState(Obj().NOTUSERegistrationDuration->SystemState() | sfsNOTVisible);
   fItemsLookup->DoCreateFields();
   fItemsLookup->SetActive(true);

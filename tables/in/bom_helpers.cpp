@@ -23,6 +23,8 @@
 #include "tables/ge/ge_groups.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -36,7 +38,6 @@ constexpr int32_t kBatchPrefix = 24667;   // "INFABRICATIONBATCHPREFIX"
 constexpr int32_t kBatchCounter = 24668;  // "INFABRICATIONBATCHCOUNTER"
 constexpr int32_t kBatchCurrent = 24669;  // "INFABRICATIONBATCHCURRENTCOUNTER"
 constexpr int kBatchWidth = 20;
-constexpr int32_t kReasonCodes = 28;  // general group type
 
 // The stored batch's row is what the draw locks: it is made first when missing. A row another
 // process makes at the same moment counts as made.
@@ -100,7 +101,7 @@ bool InReasonCodeNotMoveToPoJournal(TzvDefaultDatabase& db, const std::string& c
   if (code.empty()) return false;
   TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
   groups.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
-  if (!groups.Findkey({Variant(kReasonCodes), Variant(code)})) return false;
+  if (!groups.Findkey({Variant(_cbGroupReasonCode), Variant(code)})) return false;
   return FieldOf(groups, "NotMoveToPoJournal").AsBoolean();
 }
 
@@ -148,7 +149,6 @@ bool InGetFirstBOMLineItemCode(TzvDefaultDatabase& db, const std::string& bomIte
 }
 
 std::string GetBomLineItemCodeFromSOLineItemCode(TzvDefaultDatabase& db, const std::string& itemCode) {
-  constexpr int32_t kProducedAtSale = 1;
   _TTableInBOMHead heads(&db);
   _TTableInBOMLine lines(&db);
   heads.Open();
@@ -157,7 +157,7 @@ std::string GetBomLineItemCodeFromSOLineItemCode(TzvDefaultDatabase& db, const s
   heads.SetRange({Variant(itemCode)});
   bool found = false;
   for (heads.First(); !heads.Eof(); heads.Next())
-    if ((found = heads.Obj().BOMType->AsInteger() == kProducedAtSale)) break;
+    if ((found = heads.Obj().BOMType->AsInteger() == _cbInBOMHeadProduceOnHandItem)) break;
   if (!found) return {};
   lines.SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(heads.Obj().RecordId->AsInteger())});

@@ -213,7 +213,7 @@ void _TTableInBOMLine::Validate(std::vector<std::string>* warningMessage) {
       fail(o.Quantity, zvFormatString("Magn má ekki vera 0", {}, 3044509));
   }
   const std::string warehouse = o.Warehouse->AsString();
-  if (BOff(warehouse).empty() && headType == 0)
+  if (BOff(warehouse).empty() && headType == _cbInBOMHeadProduceItem)
     fail(o.Warehouse, zvFormatString("Birgðageymslu má ekki vanta", {}, 3044510));
   if (!BOff(warehouse).empty() && itemClass == _cbStockItem && !ItemExistsInWarehouse(db, item, warehouse))
     fail(o.Warehouse, zvFormatString("Vörunúmer er ekki til í birgðageymslu", {}, 3044511));

@@ -62,7 +62,7 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
   const double q = quantity, c = item.CostPrice;
   if (CostPriceExactlyZero(q)) return 0;
   if (q < 0) return currentCostPrice;
-  if (item.ItemClass != 0 && item.ItemClass != 4) return c;
+  if (item.ItemClass != _cbStockItem && item.ItemClass != _cbBOMItem) return c;
 
   const bool byWarehouse = InWarehouseVisible(db);
   double onHand = InVentOnHandTotal(db, item.ItemCode, byWarehouse ? wareHouse : std::string());

@@ -20,15 +20,14 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kGoodsFees = 25736;    // "INITEMEXTRAFEE": 1 also exempts by tariff number
-constexpr int32_t kAlcoholFees = 25737;  // "INITEMALCOHOLFEE"
 constexpr int32_t kCustomerLinks = IDTABLEARCUSTOMERS;
-constexpr int32_t kFeeRows = 2;  // MiscType of a tariff number's fee rows
 
 enum FeeClass : int32_t { kNoFee = 0, kGoodsFee = 5, kStayFee = 7, kAlcoholFee = 8 };
 
@@ -84,7 +83,7 @@ bool IsExtraFeeBase(TzvTable& kind) {
 
 bool IsChargedExtraFee(TzvTable& kind) {
   const int32_t paymentType = kind.FieldByNameZv("PaymentType")->AsInteger();
-  return (paymentType == 1 || paymentType == 3) && IsExtraFeeBase(kind);
+  return (paymentType == _cbCPMINItemFee || paymentType == _cbCPMINItemAclohol) && IsExtraFeeBase(kind);
 }
 
 // Calls `row` with the fee kind of each fee row of the tariff number that has one; stops when it
@@ -94,7 +93,7 @@ void WalkFeeRows(TzvDefaultDatabase& db, const std::string& importCode, RowFn ro
   TzvTable& misc = db.SharedTable(IDTABLECUSTMISC);
   misc.SetIndexNumber(_TTableCustMisc::kByMiscTypeCustNumber);  // (MiscType, CustNumber)
   ExtraFeesRangeGuard guard{misc};
-  misc.SetRange({Variant(kFeeRows), Variant(importCode)});
+  misc.SetRange({Variant(_TTableCustMisc::kFeeRow), Variant(importCode)});
   for (misc.First(); !misc.Eof(); misc.Next()) {
     TzvTable* kind = FeeKind(db, ExtraFeesText(misc, "CustCode"));
     if (kind != nullptr && !row(misc, *kind)) break;
@@ -117,8 +116,8 @@ double FindExtraFee(TzvDefaultDatabase& db, const FeeItem& item, const std::stri
   });
   if (ExactlyZero(rate)) return 0;
   double fee = rate;
-  if (paymentType == 1 && !IsZero(item.NetWeight)) fee = rate * item.NetWeight;
-  if (paymentType == 3 && !IsZero(item.Liters) && !IsZero(item.AlcoholPercent))
+  if (paymentType == _cbCPMINItemFee && !IsZero(item.NetWeight)) fee = rate * item.NetWeight;
+  if (paymentType == _cbCPMINItemAclohol && !IsZero(item.Liters) && !IsZero(item.AlcoholPercent))
     fee = rate * (item.AlcoholPercent - 2.25) * item.Liters;
   db.InExtraFeeAmountInfoString += "\n";
   return fee;
@@ -207,7 +206,7 @@ bool CreateExtraFeeForInItemCode(TzvDefaultDatabase& db, int32_t linkTableId, co
                                  const std::string& extraFeeItemCode, const std::string& importCode) {
   const auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
   if (blank(extraFeeItemCode) || blank(importCode)) return false;
-  if (db.GetGeCtrlNumber(kGoodsFees) != 1) return false;
+  if (db.GetGeCtrlNumber(setting::kInItemExtraFee) != 1) return false;
   return !ARCustomNumberLinkExists(db, linkTableId, arCustNumber, importCode);
 }
 
@@ -229,7 +228,7 @@ double InExtraFeeAmount(TzvDefaultDatabase& db, const std::string& itemCode, con
     fee = RoundNumber(feePrice, static_cast<int16_t>(CompanyDecimals(db)));
     if (compareDate != 0 && DateYear(compareDate) < 2012) return 0;
   } else {
-    if (db.GetGeCtrlNumber(feeClass == kGoodsFee ? kGoodsFees : kAlcoholFees) == 0) return 0;
+    if (db.GetGeCtrlNumber(feeClass == kGoodsFee ? setting::kInItemExtraFee : setting::kInItemAlcoholFee) == 0) return 0;
     fee = FindExtraFee(db, item, customerNumber, compareDate);
   }
 
@@ -250,12 +249,12 @@ std::string InExtraFeeDetailInfo(TzvDefaultDatabase& db, const std::string& item
 }
 
 bool ItemCodeHasExtraFee(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return db.GetGeCtrlNumber(kGoodsFees) != 0 && ItemCodeExists(db, itemCode, false) &&
+  return db.GetGeCtrlNumber(setting::kInItemExtraFee) != 0 && ItemCodeExists(db, itemCode, false) &&
          !ExtraFeesText(ExtraFeesItems(db), "ExtraFeeItemCode").empty();
 }
 
 bool HasInExtraFee(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& tollGjoldCode) {
-  if (db.GetGeCtrlNumber(kGoodsFees) == 0 && db.GetGeCtrlNumber(kAlcoholFees) == 0) return false;
+  if (db.GetGeCtrlNumber(setting::kInItemExtraFee) == 0 && db.GetGeCtrlNumber(setting::kInItemAlcoholFee) == 0) return false;
   if (!ItemCodeExists(db, itemCode, false) || ExtraFeesText(ExtraFeesItems(db), "ExtraFeeItemCode").empty()) return false;
   TzvTable* kind = FeeKind(db, tollGjoldCode);
   return kind != nullptr && IsChargedExtraFee(*kind);

@@ -10,14 +10,9 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "tables/in/in_items.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
-
-namespace {
-
-constexpr int32_t kHotelStayFeeItem = 7;
-
-}  // namespace
 
 namespace {
 
@@ -30,7 +25,7 @@ bool FeeOfItem(TzvDefaultDatabase& db, const std::string& itemCode, double& hote
   if (items == nullptr) return false;
   if (items->IndexNumber() != 1) items->SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items->Findkey({Variant(itemCode)})) return false;
-  if (items->FieldByNameZv("ItemClass")->AsInteger() != kHotelStayFeeItem) return false;
+  if (items->FieldByNameZv("ItemClass")->AsInteger() != _cbHotelStayFeeItem) return false;
   hotelStayFee = items->FieldByNameZv("UnitPrice1")->AsFloat();
   hotelStayFeeWithTax = items->FieldByNameZv("UnitPrice1WithTax")->AsFloat();
   return true;

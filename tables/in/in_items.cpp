@@ -22,6 +22,9 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/currency_prices.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -30,18 +33,10 @@ ZV_TABLE_CLASS(_TTableINItems, kTzvTableClass);
 namespace {
 
 // Company settings the card's field set follows.
-constexpr int32_t kInventoryPriceSelection = 9;  // "IN-INVENTORYPRICESELECTION": 0 one price, 1 two, 2 three
-constexpr int32_t kWarehouses = 10;              // "IN-WAREHOUSES"
-constexpr int32_t kPjUseGlBooking = 149;         // "PJ-USEGLBOOKING"
-constexpr int32_t kINItemsInUseIsbnAs = 158;            // "IN-USEISBN-AS": 1 the vendor is the publisher
-constexpr int32_t kInUseBatchInCompany = 24805;  // "IN-USEBATCHINCOMPANY"
-constexpr int32_t kINItemsUseRoundingRule23 = 24852;    // "USEROUNDINGRULE23"
-constexpr int32_t kInItemUnitCodes = 25738;      // "INITEMUNITCODES"
 
 // View ids of the tables the card's codes point at.
 
 constexpr std::array<uint8_t, 3> kPriceIndexes{1, 2, 3};
-constexpr int32_t kCostMethodFifo = 2;
 
 
 constexpr TzvFieldView kINItemsLookupTargets[] = {
@@ -75,8 +70,6 @@ constexpr const char* kItemUnitFields[] = {"EdiBackorderUnitCode", "PurchaseUnit
                                            "InputPriceUnitCode", "zvPosUnitCode"};
 
 // Group kinds of the general groups the web condition and the UN group come from.
-constexpr int32_t kGroupKindWebCondition = 44;
-constexpr int32_t kGroupKindUnGroup = 49;
 
 }  // namespace
 
@@ -127,7 +120,7 @@ bool _TTableINItems::HasCurrencyPrice(const std::string& currency) {
 
 void _TTableINItems::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  const bool unitCodeLinks = GetDefaultDatabase(*this).GetGeCtrlNumber(kInItemUnitCodes) != 0;
+  const bool unitCodeLinks = GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kInItemUnitCodes) != 0;
   SetLookupTargets(unitCodeLinks);
   HideFieldsBySettings(unitCodeLinks);
   SetLabelsAndDecimals();
@@ -186,7 +179,7 @@ void _TTableINItems::DoOnNewRecord() {
   o.AllowDiscount->SetAsBoolean(true);
   o.DefaultSaleQuantity->SetAsFloat(1);
   o.NegativeInventory->SetAsBoolean(true);
-  o.CostMethod->SetAsInteger(kCostMethodFifo);
+  o.CostMethod->SetAsInteger(_cbFIFO);
   std::string taxCode;
   std::string ledgerCode;
   if (DefaultTaxAndSalesLedgerCode(db, taxCode, ledgerCode)) {
@@ -204,7 +197,7 @@ void _TTableINItems::DoOnNewRecord() {
     o.PurchaseLedgerCode->SetAsString("I001");
   }
   o.Purchasefactor->SetAsFloat(1);
-  if (db.GetGeCtrlNumber(kInItemUnitCodes) != 0)
+  if (db.GetGeCtrlNumber(setting::kInItemUnitCodes) != 0)
     for (TzvField* f : {o.zvPosUnitCode, o.EdiBackorderUnitCode, o.InputPriceUnitCode, o.SaleUnitCode,
                         o.PurchaseUnitCode})
       f->Clear();
@@ -227,10 +220,10 @@ void _TTableINItems::SetLookupTargets(bool unitCodeLinks) {
   Obj().NetWeightUnitCode->LinkToField = Obj().ItemCode;
   Obj().NetWeightUnitCode->LinkToFieldRangeIndex = 1;
   Obj().WebCondition->Viewid = IDTABLEGEGROUPS;
-  Obj().WebCondition->SubViewid = kGroupKindWebCondition;
+  Obj().WebCondition->SubViewid = _cbGroupWebCondition;
   Obj().WebCondition->FieldOptions = foFieldWithColorLink;
   Obj().UnGroup->Viewid = IDTABLEGEGROUPS;
-  Obj().UnGroup->SubViewid = kGroupKindUnGroup;
+  Obj().UnGroup->SubViewid = _cbGroupUnGroup;
 }
 
 void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
@@ -247,10 +240,10 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
   if (UserNoCostPriceInfoRights(db))
     hide({o.PurchasePrice, o.CurrencyCode, o.Exchange, o.Purchasefactor, o.CostPrice, o.MarginRatio1, o.MarginRatio2,
           o.MarginRatio3, o.Margin1, o.Margin2, o.Margin3, o.ProfitRatio1, o.ProfitRatio2, o.ProfitRatio3});
-  if (db.GetGeCtrlNumber(kPjUseGlBooking) != 1) hide({o.JobLedgerCode});
-  if (db.GetGeCtrlNumber(kWarehouses) != 0) hide({o.ItemLocationInWarehouse});
-  const int32_t prices = db.GetGeCtrlNumber(kInventoryPriceSelection);
-  const bool roundingRules23 = db.GetGeCtrlNumber(kINItemsUseRoundingRule23) != 0;
+  if (db.GetGeCtrlNumber(setting::kPjUseGlBooking) != 1) hide({o.JobLedgerCode});
+  if (db.GetGeCtrlNumber(setting::kInWarehouses) != 0) hide({o.ItemLocationInWarehouse});
+  const int32_t prices = db.GetGeCtrlNumber(setting::kInInventoryPriceSelection);
+  const bool roundingRules23 = db.GetGeCtrlNumber(setting::kUseRoundingRule23) != 0;
   if (prices != 1 && prices != 2)
     hide({o.UnitPrice2, o.MarginRatio2, o.Margin2, o.ProfitRatio2, o.UnitPrice2WithTax, o.PriceRoundingRule2});
   else if (!roundingRules23)
@@ -259,7 +252,7 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
     hide({o.UnitPrice3, o.MarginRatio3, o.Margin3, o.ProfitRatio3, o.UnitPrice3WithTax, o.PriceRoundingRule3});
   else if (!roundingRules23)
     hide({o.PriceRoundingRule3});
-  if (db.GetGeCtrlNumber(kInUseBatchInCompany) == 0) hide({o.UseBatchStock});
+  if (db.GetGeCtrlNumber(setting::kInUseBatchInCompany) == 0) hide({o.UseBatchStock});
   const TzvSupportedCountries country = db.SystemCountry();
   if (country != _scIceland)
     hide({o.CustomPPCode, o.CustomPPWeight, o.CustomPLCode, o.CustomPLWeight, o.PrimarySupplier});
@@ -270,7 +263,7 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
     hide({o.UnitQuantity, o.PurchaseUnitQuantity});
   else
     hide({o.zvPosUnitCode, o.NetWeightUnitCode, o.EdiBackorderUnitCode});
-  if (db.GetGeCtrlNumber(kINItemsInUseIsbnAs) == 1) {
+  if (db.GetGeCtrlNumber(setting::kInUseIsbnAs) == 1) {
     hide({o.ISBN, o.PrimarySupplier});
     // The publisher fields hold the item's vendor: its number, name and last purchase.
     o.Publisher->SetDisplayLabel(zvFormatString("Birgi", {}, 3040828));

@@ -14,6 +14,8 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -41,9 +43,6 @@ constexpr TzvKeyDecl kJobKeys[] = {
 };
 
 constexpr int32_t kInventoryHandling = 109;  // "IN-INVENTORYHANDLING"
-constexpr int32_t kPlating = 25743;          // "INPLATING"
-constexpr int32_t kOutputVat = 1;
-constexpr int32_t kInputVat = 0;
 constexpr int32_t kPostingAccount = 0;
 
 const std::string kLineFeed = "\n";
@@ -167,7 +166,7 @@ void _TTableInSalesLedgerCodes::Validate(std::vector<std::string>* warningMessag
       if (!a.TaxCodeFound) {
         rules.Fail(f, Text(outputVat, 3011127, {kLineFeed}));
       } else {
-        if (a.TaxType != kOutputVat) rules.Fail(f, Text(outputVat, 3011128, {kLineFeed}));
+        if (a.TaxType != _cbOut) rules.Fail(f, Text(outputVat, 3011128, {kLineFeed}));
         if (!GeZero(a.Percent))
           rules.Fail(f, Text("Valinn bókhaldslykill fyrir sölutekjur með VSK er%stengdur útskatts VSK flokki sem "
                              "er með 0%% VSK prósentu.", 3011129, {kLineFeed}));
@@ -186,7 +185,7 @@ void _TTableInSalesLedgerCodes::Validate(std::vector<std::string>* warningMessag
       if (!a.TaxCode.empty() && !a.TaxCodeFound)
         rules.Fail(f, Text("Valinn bókhaldslykill fyrir sölutekjur án VSK er%stengdur VSK flokki sem er ekki til.",
                            3011131, {kLineFeed}));
-      else if (a.TaxCodeFound && !(a.TaxType == kOutputVat && IsZero(a.Percent)))
+      else if (a.TaxCodeFound && !(a.TaxType == _cbOut && IsZero(a.Percent)))
         rules.Fail(f, Text("Valinn bókhaldslykill fyrir sölutekjur án VSK verður annað hvort%sað vera tengdur VSK "
                            "flokki sem er útskattsflokkur (og með 0%% VSK%sprósentu) eða tengjast ekki neinum VSK "
                            "flokki.", 3011132, {kLineFeed, kLineFeed}));
@@ -247,7 +246,7 @@ void _TTableINPurchaseLedgerCodes::DoCreateFields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   INPurchaseLedgerCodesObject& o = Obj();
   if (!Dim1Visible(db)) HideField(o.PurchaseDim1);
-  if (db.GetGeCtrlNumber(kPlating) == 0) {
+  if (db.GetGeCtrlNumber(setting::kInPlating) == 0) {
     HideField(o.POTypeWOP);
     HideField(o.POTypeWOPPending);
   }
@@ -279,7 +278,7 @@ void _TTableINPurchaseLedgerCodes::Validate(std::vector<std::string>* warningMes
       if (!a.TaxCodeFound) {
         rules.Fail(f, Text(inputVat, 3011138, {kLineFeed}));
       } else {
-        if (a.TaxType != kInputVat) rules.Fail(f, Text(inputVat, 3011139, {kLineFeed}));
+        if (a.TaxType != _cbIn) rules.Fail(f, Text(inputVat, 3011139, {kLineFeed}));
         if (!GeZero(a.Percent))
           rules.Fail(f, Text("Valinn bókhaldslykill fyrir innkaup með VSK er%stengdur innskatts VSK flokki sem er "
                              "með 0%% VSK prósentu.", 3011140, {kLineFeed}));
@@ -299,7 +298,7 @@ void _TTableINPurchaseLedgerCodes::Validate(std::vector<std::string>* warningMes
         rules.Fail(f, Text("Valinn bókhaldslykill fyrir innkaup án VSK%ser tengdur VSK flokki sem er ekki til.",
                            3013016, {kLineFeed}));
       } else if (a.TaxCodeFound) {
-        if (a.TaxType != kInputVat)
+        if (a.TaxType != _cbIn)
           rules.Fail(f, Text("Valinn bókhaldslykill fyrir innkaup án VSK verður%sað vera tengdur VSK flokki sem er "
                              "innskattsflokkur.", 3013017, {kLineFeed}));
         if (GeZero(a.Percent))
@@ -367,7 +366,7 @@ void _TTableInJobAccountingLedgerCodes::Validate(std::vector<std::string>* warni
     if (!a.TaxCodeFound)
       rules.Fail(f, Text("Valinn bókhaldslykill fyrir \"%s\" er%stengdur VSK flokki sem er ekki til.", 3041518,
                          {shown, kLineFeed}));
-    else if (!(a.TaxType == kOutputVat && IsZero(a.Percent)))
+    else if (!(a.TaxType == _cbOut && IsZero(a.Percent)))
       rules.Fail(f, Text("Valinn bókhaldslykill fyrir \"%s\" verður annað hvort%sað vera tengdur VSK flokki sem er "
                          "útskattsflokkur (og með 0%% VSK%sprósentu) eða tengjast ekki neinum VSK flokki.",
                          3041519, {shown, kLineFeed, kLineFeed}));

@@ -32,7 +32,7 @@ _TTableINTotals::_TTableINTotals(TzvDatabase* database) : TzvRecordTable(databas
 
 void _TTableINTotals::UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse,
                                     double quantity, double costPrice, bool deleting) {
-  const int32_t period = AJustPeriod(date, 0);
+  const int32_t period = AJustPeriod(date, kPeriodOfMonth);
   // A row left in edit or insert by a move that failed (its transaction rolled back) is given up
   // first: posted later, it would write what was rolled back.
   if (State() == dsEdit || State() == dsInsert) Cancel();
@@ -55,7 +55,7 @@ void _TTableINTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
 
 int32_t _TTableINTotals::AJustPeriod(uint32_t date, uint8_t iType) {
   const int32_t period = DateYear(date) * 100 + DateMonth(date);
-  return iType == 1 ? period + 10000000 : period;
+  return iType == kPeriodMovedUp ? period + 10000000 : period;
 }
 
 int32_t _TTableINTotals::IncPeriod(int32_t period, int32_t count) {

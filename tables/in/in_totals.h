@@ -42,7 +42,11 @@ public:
   void UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse, double quantity,
                      double costPrice, bool deleting);
 
-  // year x 100 + month of the packed date, plus 10000000 when iType is 1.
+  // The kinds of period key AJustPeriod makes: the month's, or the month's moved up by 10000000.
+  static constexpr uint8_t kPeriodOfMonth = 0;
+  static constexpr uint8_t kPeriodMovedUp = 1;
+
+  // year x 100 + month of the packed date, plus 10000000 when iType is kPeriodMovedUp.
   static int32_t AJustPeriod(uint32_t date, uint8_t iType);
   // The period `count` months later (earlier for DecPeriod); a count of 0 or less (IncPeriod)
   // answers the period itself.

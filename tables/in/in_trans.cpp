@@ -25,6 +25,7 @@
 #include "tables/in/warehouses.h"
 #include "tables/in/stock_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -78,11 +79,6 @@ constexpr CalcOf kOtherCalcFields[] = {
     {"IsInvoicePaid", ftBoolean, 1, "Reikn. greiddur", 3045388},
     {"ProductionNumber", ftInteger, 4, "Framleiðslunúmer", 3045444},
 };
-
-constexpr int32_t kINTransOriginFabrication = 16;
-// The stock rows of posted sales invoices and of project invoices, whose invoice may be paid.
-constexpr int32_t kINTransOriginSalesInvoice = 3;
-constexpr int32_t kINTransOriginProjectInvoice = 11;
 
 }  // namespace
 
@@ -205,7 +201,7 @@ void _TTableINTrans::DoOnLookupfields() {
     bool paid = false;
     // Whether the invoice is settled to the last penny: the customer ledger, below the stock, keeps
     // the settlements.
-    if (origin == kINTransOriginSalesInvoice || origin == kINTransOriginProjectInvoice) {
+    if (origin == _cbSOInvoice || origin == _cbPjInvoice) {
       if (!fPostedSales) fPostedSales = gPostedSalesInvoices(Database());
       if (const std::optional<TPostedSalesInvoice> invoice = fPostedSales->Read(o.HeadId->AsInteger()))
         paid = ARTransactionFullySettled(GetDefaultDatabase(*this), origin, invoice->Number, false);
@@ -213,7 +209,7 @@ void _TTableINTrans::DoOnLookupfields() {
     f->SetAsBoolean(paid);
   }
   if (TzvField* f = active("ProductionNumber"))
-    f->SetAsInteger(o.Origin->AsInteger() == kINTransOriginFabrication ? o.HeadId->AsInteger() : 0);
+    f->SetAsInteger(o.Origin->AsInteger() == _cbINBOMFabricate ? o.HeadId->AsInteger() : 0);
   if (IntegrityCheckActive) RunIntegrityCheck();
 }
 

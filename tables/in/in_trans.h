@@ -86,6 +86,13 @@ class _TTableInBarCode;
 
 extern const TzvTableClassInfo k_TTableINTransClass;
 
+// A stock row's TransactionCode: TComboBox_InventoryCode's members for the inventory journals'
+// rows (inventory, transfer, bill of material, count) and, beyond them, the other documents' rows.
+inline constexpr int32_t kTransactionCodeSale = 4;
+inline constexpr int32_t kTransactionCodePurchase = 5;
+inline constexpr int32_t kTransactionCodeProject = 6;
+inline constexpr int32_t kTransactionCodeReturn = 7;
+
 class TzvDefaultDatabase;
 
 // "INTRANS.DAT" in the company folder, table id 9227. A writer finds its own row on index 1 by
@@ -144,10 +151,19 @@ public:
                             const std::string& theBatchNumber, double aQuantity, bool allowEmptyBatch);
   // Moves the period totals for the current row (its removal when deleting).
   void UpdateINTotals(bool deleting);
-  // Adds aQuantity to an expected quantity of the item-in-warehouse row: 0 back orders, 1 purchase
-  // orders, 2 goods-receipt journals, 3 out-processing, 4 booked from receipts, 5 pending
-  // out-processing. An unknown item or non-stock item moves nothing; a missing warehouse or row
-  // and an unknown type raise. The caller's transaction covers it.
+  // The expected quantities of an item-in-warehouse row, as UpdateWarehouseTableForQuantityType
+  // names them.
+  enum TExpectedQuantity : uint8_t {
+    kExpectedBackOrders = 0,
+    kExpectedPurchaseOrders = 1,
+    kExpectedInReceipts = 2,
+    kExpectedOutProcessing = 3,
+    kExpectedBookedFromReceipts = 4,
+    kExpectedPendingOutProcessing = 5,
+  };
+  // Adds aQuantity to an expected quantity of the item-in-warehouse row. An unknown item or
+  // non-stock item moves nothing; a missing warehouse or row and an unknown type raise. The
+  // caller's transaction covers it.
   void UpdateWarehouseTableForQuantityType(const std::string& theItemCode, const std::string& theWareHouse,
                                            uint8_t quantityType, double aQuantity);
   void UpdateWarehouseTableForBackOrder(const std::string& theItemCode, const std::string& theWareHouse,

@@ -22,8 +22,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kTransfer = 1;  // TransactionCode of an inventory-journal transfer
-constexpr int kOriginCombo = 29;
 constexpr size_t kDeleteListRoom = 79;
 
 bool SameQuantity(double a, double b) { return std::fabs(a - b) < 0.0001; }
@@ -120,7 +118,7 @@ void _TTableINTrans::RunIntegrityCheck() {
   std::string verdict;
   std::string toDelete;
   const auto notChecked = [&] {
-    return "Ekki villuprófaður uppruni \"" + ComboLongText(kOriginCombo, origin) + "\"";
+    return "Ekki villuprófaður uppruni \"" + ComboLongText(kComboKeyOrigin, origin) + "\"";
   };
   switch (origin) {
     case _cbSOInvoice: {
@@ -138,7 +136,7 @@ void _TTableINTrans::RunIntegrityCheck() {
       const TStockRowDocuments journals = Documents(gStockJournalsOfStockRows, db, true);
       if (journals.Heads == nullptr || journals.Lines == nullptr) { verdict = notChecked(); break; }
       if (!FindById(*journals.Heads, headId)) { verdict = "Uppfærð birgðabók finnst ekki"; break; }
-      const bool transfer = o.TransactionCode->AsInteger() == kTransfer;
+      const bool transfer = o.TransactionCode->AsInteger() == _cbTransfer;
       // A transfer writes two rows per line: its "in" row follows the "out" row's number.
       const int32_t lineNumber = transfer && quantity > 0 ? sequence - 1 : sequence;
       const LineSeen line = LineByKey(journals, headId, lineNumber);

@@ -26,19 +26,16 @@
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kINTransStockBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
-constexpr int32_t kCountingSkipsBatch = 24654;     // "IN-BATCHWHENCOUNTINGSKIPBATCH"
 constexpr int32_t kUseINTotals = 24685;            // "IN-UseNewINTotalsFile"
 
 // Sales and project rows: with batches kept only on purchases they move no batch stock.
 constexpr int32_t kSalesOrigins[] = {_cbSOInvoice, _cbSOOpenInvoice, _cbPjJournal, _cbINBOMFabricate, _cbInPrescription};
-constexpr int32_t kCodeTransfer = 1;
-constexpr int32_t kCodeCount = 3;
 
 constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
 
@@ -214,11 +211,11 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (!InUseBatch(db) || !item.UseBatchStock->AsBoolean()) return;
   bool checkBatch = true;
-  if (db.GetGeCtrlNumber(kINTransStockBatchOnlyInPurchasing) != 0) {
+  if (db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) != 0) {
     for (int32_t origin : kSalesOrigins) checkBatch = checkBatch && row.Origin != origin;
-    if (checkBatch && row.TransactionCode == kCodeCount && db.GetGeCtrlNumber(kCountingSkipsBatch) == 1)
+    if (checkBatch && row.TransactionCode == _cbInventoryCount && db.GetGeCtrlNumber(setting::kInBatchWhenCountingSkipBatch) == 1)
       checkBatch = false;
-    if (checkBatch && row.TransactionCode == kCodeTransfer && row.BatchNumber.empty()) checkBatch = false;
+    if (checkBatch && row.TransactionCode == _cbTransfer && row.BatchNumber.empty()) checkBatch = false;
   }
   if (!checkBatch || (allowEmptyBatch && row.BatchNumber.empty())) return;
   // The posting reads keys and quantities only: the tables' display look-ups stay off.
@@ -309,7 +306,7 @@ void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theI
 
 void _TTableINTrans::UpdateWarehouseTableForBackOrder(const std::string& theItemCode,
                                                       const std::string& theWareHouse, double aQuantity) {
-  UpdateWarehouseTableForQuantityType(theItemCode, theWareHouse, 0, aQuantity);
+  UpdateWarehouseTableForQuantityType(theItemCode, theWareHouse, kExpectedBackOrders, aQuantity);
 }
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/lock_until_commit.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -27,8 +28,6 @@ constexpr TzvKeyDecl kItemBarcodesKeys[] = {
      {AltCollate("ItemCode"), AltCollate("SubGroup1"), AltCollate("SubGroup2"), AltCollate("SubGroup3"),
       AltCollate("SubGroup4")}},
 };
-
-constexpr int32_t kCustomerLocations = 25755;  // "ARCUSTINWHLOCATIONS"
 
 bool ItemBarcodesBlank(const std::string& s) { return BOff(s).empty(); }
 
@@ -57,7 +56,7 @@ void _TTableInBarCode::DoCreateFields() {
   o.BarCode->Viewid = IDTABLEINBARCODES;
   o.UnitCode->Viewid = IDTABLEINUNITS;
   o.ItemsPerUOM->FieldOptions = foSumKindAVG;
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kCustomerLocations) == 0) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kArCustInWhLocations) == 0) {
     HideField(o.INWhLocationRecId);
     if (TzvField* code = FieldByNameZv("INWHLocationCode")) HideField(code);
   }

@@ -21,15 +21,14 @@
 #include "tables/in/item_usage.h"
 #include "tables/in/production_queries.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kItemCardFieldsHotelStayItem = 6;
-constexpr int32_t kItemCardFieldsBillOfMaterials = 4;
-constexpr int32_t kMemoMiscId = 100;
-constexpr int32_t kReminderAction = 2;
+constexpr int32_t kItemMemoMiscId = 100;
 
 // A calculated or lookup field of the card: name, label with its text number (0: the label is
 // used as it stands), kind and size.
@@ -72,7 +71,7 @@ struct TMemoField {
   int32_t MiscId;
 };
 constexpr TMemoField kMemos[] = {
-    {{"Memo", "Minnisbók", 3028688, ftString, 2001}, kMemoMiscId},
+    {{"Memo", "Minnisbók", 3028688, ftString, 2001}, kItemMemoMiscId},
     {{"ExtraDesc1", "Aukalýsing 1", 3028689, ftString, 2001}, 200},
     {{"ExtraDesc2", "Aukalýsing 2", 3028690, ftString, 2001}, 201},
     {{"OldISBN", "Ný útgáfa ISBN", 3042910, ftString, 2001}, 300},
@@ -219,7 +218,7 @@ void _TTableINItems::ComputeFigures() {
   if (TzvField* f = fig[kFigMinInventOnHandEX]) f->SetAsFloat(FindMinInventOnHand(db, itemCode, WarehouseRestrictTo));
   if (TzvField* f = fig[kFigMaxInventOnHandEX]) f->SetAsFloat(FindMaxInventOnHand(db, itemCode, WarehouseRestrictTo));
   if (TzvField* f = fig[kFigInventToFabricate])
-    f->SetAsFloat(o.ItemClass->AsInteger() == kItemCardFieldsBillOfMaterials ? MaxInventToHandleInBom(db, itemCode, WarehouseRestrictTo)
+    f->SetAsFloat(o.ItemClass->AsInteger() == _cbBOMItem ? MaxInventToHandleInBom(db, itemCode, WarehouseRestrictTo)
                                                                : 0.0);
   if (TzvField* f = fig[kFigInBomJournal])
     f->SetAsBoolean(InBomJournalExists(db, itemCode, o.ItemClass->AsInteger()));
@@ -232,7 +231,7 @@ void _TTableINItems::ComputeFigures() {
       f->SetModified(false);
     }
   if (TzvField* f = fig[kFigReminderMemo]) {
-    f->SetAsString(GetGeMemo(db, IDTABLEINITEMS, recordId, kMemoMiscId, -1, kReminderAction));
+    f->SetAsString(GetGeMemo(db, IDTABLEINITEMS, recordId, kItemMemoMiscId, -1, _cbGeMemoRemaind));
     f->SetModified(false);
   }
   if (TzvField* f = fig[kFigItemInRent]) f->SetAsBoolean(HasUnfinishedRecurringOrder(db, itemCode));
@@ -250,7 +249,7 @@ void _TTableINItems::CalculatePriceWithHotelStayFee() {
   InItemObject& o = Obj();
   double fee = 0;
   double feeWithTax = 0;
-  if (o.ItemClass->AsInteger() == kItemCardFieldsHotelStayItem && !o.ExtraFeeItemCode->AsString().empty())
+  if (o.ItemClass->AsInteger() == _cbHotelStayItem && !o.ExtraFeeItemCode->AsString().empty())
     GetEMHotelStayFeePrices(GetDefaultDatabase(*this), o.ExtraFeeItemCode->AsString(), fee, feeWithTax);
   fChangingUnitPriceHotelStayFee = true;
   TzvTableState restore;

@@ -18,13 +18,13 @@
 #include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/in_ports.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kInUseIsbnAs = 158;  // "IN-USEISBN-AS": 1 the vendor is the publisher
-constexpr int32_t kHotelStayItem = 6;
 constexpr const char* kStayFeeFields[] = {"UnitPrice1WTaxAndHotelStayFee", "UnitPrice2WTaxAndHotelStayFee",
                                           "UnitPrice3WTaxAndHotelStayFee"};
 
@@ -65,7 +65,7 @@ void _TTableINItems::DoFieldChange(TzvField& field) {
     ReactToPriceField(field);
     if (&field == o.ShowItemInWebShop && !field.AsBoolean()) o.WebCondition->Clear();
   }
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kInUseIsbnAs) == 1) CopyPublisherFields(field);
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kInUseIsbnAs) == 1) CopyPublisherFields(field);
 }
 
 void _TTableINItems::ReactToPriceField(TzvField& field) {
@@ -73,7 +73,7 @@ void _TTableINItems::ReactToPriceField(TzvField& field) {
   InItemObject& o = Obj();
   TzvField* changed = &field;
   // A price typed with the overnight-stay fee stands for the price with VAT without it.
-  if (!fChangingUnitPriceHotelStayFee && o.ItemClass->AsInteger() == kHotelStayItem &&
+  if (!fChangingUnitPriceHotelStayFee && o.ItemClass->AsInteger() == _cbHotelStayItem &&
       !o.ExtraFeeItemCode->AsString().empty()) {
     TzvField* stay[3];
     bool all = true;
@@ -100,7 +100,7 @@ void _TTableINItems::ReactToPriceField(TzvField& field) {
       }
       o.CostPrice->SetAsFloat(before);
     }
-    if (gInCalculateItemPrices.Filled()) gInCalculateItemPrices(db, o, changed, PriceLog.PriceChange.Origin == 0);
+    if (gInCalculateItemPrices.Filled()) gInCalculateItemPrices(db, o, changed, PriceLog.PriceChange.Origin == kPriceChangeFromCard);
   }
   CalculatePriceWithHotelStayFee();
 }

@@ -38,17 +38,16 @@
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "tables/in/warehouses.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kUseIsbnAs = 158;                   // "IN-USEISBN-AS": 1 the vendor is the publisher
 constexpr int32_t kBarcodeAllowToGenerate = 16896;    // "BARCODE-ALLOWTOGENERATE": 0 an EAN number is its barcode
 constexpr int32_t kCreateItemInAllWarehouses = 24611;  // "IN-CREATEITEMINALLWAREHOUSE"
 constexpr int32_t kItemPictureFolder = 24664;          // "INDEFAULTBROWSEIMAGEPATH"
-constexpr int32_t kPictureFolder = 27;                 // "GE-DEFAULTPICTUREPATH"
-constexpr int32_t kMemoAction = 1;
 
 // The memo-backed fields of the card with their memo MiscId, in the order the post writes them.
 struct TMemoOf {
@@ -205,14 +204,14 @@ void _TTableINItems::InternalPost() {
     if (inserted) {
       if (db.GetGeCtrlNumber(kCreateItemInAllWarehouses) == 1) CreateItemInAllWarehouses(itemCode);
       const std::string publisher = o.Publisher->AsString();
-      if (db.GetGeCtrlNumber(kUseIsbnAs) == 1 && VendorExists(db, publisher, false))
+      if (db.GetGeCtrlNumber(setting::kInUseIsbnAs) == 1 && VendorExists(db, publisher, false))
         CreateItemForVendor(db, publisher, itemCode, itemCode, o.Description->AsString(), o.PurchasePrice->AsFloat(),
                             true);
     }
     if (!picturePath.empty()) CreatePicture(picturePath);
     const int32_t recordId = o.RecordId->AsInteger();
     for (const auto& [miscId, text] : memos)
-      InsertUpdateGeMemo(db, IDTABLEINITEMS, recordId, miscId, 0, text, kMemoAction, Database());
+      InsertUpdateGeMemo(db, IDTABLEINITEMS, recordId, miscId, 0, text, _cbGEMemoPrintWithLine, Database());
   });
   ClearTypedMarks();
 }
@@ -310,7 +309,7 @@ void _TTableINItems::CreateDefaultWarehouse(const std::string& itemCode) {
 void _TTableINItems::CreatePicture(const std::string& typedPath) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string folder = db.GetGeCtrlString(kItemPictureFolder);
-  if (Trimmed(folder).empty()) folder = db.GetGeCtrlString(kPictureFolder);
+  if (Trimmed(folder).empty()) folder = db.GetGeCtrlString(setting::kGeDefaultPicturePath);
   const std::string name = FileNamePart(typedPath);
   if (name.empty()) return;
   std::string file = folder;

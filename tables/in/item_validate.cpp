@@ -24,6 +24,7 @@
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -108,10 +109,6 @@ constexpr ItemRuleText kItemRuleTexts[] = {
 };
 
 constexpr int32_t kAliasItemCodeUnique = 24792;  // "IN-ALIASITEMCODEUNIQUE"
-constexpr int32_t kUseBatchInCompany = 24805;    // "IN-USEBATCHINCOMPANY"
-constexpr int32_t kItemUnitCodes = 25738;        // "INITEMUNITCODES"
-constexpr int32_t kOutputTax = 1;
-constexpr int32_t kInputTax = 0;
 
 bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
 bool Zero(double x) { return x > -0.0001 && x < 0.0001; }
@@ -230,7 +227,7 @@ double ItemCheckSalesTax(ItemCheck& c) {
       c.M.Fail(6, o.SalesTaxCode);
     else if (!sales.Exists)
       c.M.Fail(7, o.SalesTaxCode);
-    else if (sales.TaxType != kOutputTax)
+    else if (sales.TaxType != _cbOut)
       c.M.Fail(8, o.SalesTaxCode);
   }
   return sales.Exists ? sales.Percent : 0;
@@ -275,7 +272,7 @@ void ItemCheckSalesGroupRow(ItemCheck& c, InSalesLedgerCodesObject& g, double sa
       const TaxCategory t = FindTax(db, a.TaxCode);
       if (!t.Exists)
         m.FailGroup(20, o.SalesLedgerCode, own, customers);
-      else if (t.TaxType != kOutputTax || !Zero(t.Percent))
+      else if (t.TaxType != _cbOut || !Zero(t.Percent))
         m.FailGroup(21, o.SalesLedgerCode, own, customers);
     }
   }
@@ -312,7 +309,7 @@ double ItemCheckPurchaseTax(ItemCheck& c) {
     if (!purchase.Exists) {
       c.M.Fail(22, o.PurchaseTaxCode);
     } else {
-      if (purchase.TaxType != kInputTax) c.M.Fail(23, o.PurchaseTaxCode);
+      if (purchase.TaxType != _cbIn) c.M.Fail(23, o.PurchaseTaxCode);
       if (c.Iceland && Zero(purchase.Percent)) c.M.Fail(24, o.PurchaseTaxCode);
     }
     if (Blank(o.PurchaseLedgerCode)) c.M.Fail(25, o.PurchaseTaxCode);
@@ -402,7 +399,7 @@ void ItemCheckFeeItem(ItemCheck& c) {
 // The unit fields must name one of the item's own units.
 void ItemCheckUnits(ItemCheck& c) {
   InItemObject& o = c.O;
-  if (c.Db.GetGeCtrlNumber(kItemUnitCodes) == 0) return;
+  if (c.Db.GetGeCtrlNumber(setting::kInItemUnitCodes) == 0) return;
   for (TzvField* f : {o.PurchaseUnitCode, o.SaleUnitCode, o.EdiBackorderUnitCode, o.InputPriceUnitCode,
                       o.zvPosUnitCode}) {
     const std::string unit = f->AsString();
@@ -455,7 +452,7 @@ void ItemCheckRoundingSerialBatch(ItemCheck& c) {
   const int32_t itemClass = o.ItemClass->AsInteger();
   if (o.UseSerialNumbers->AsBoolean() && itemClass != _cbStockItem && itemClass != _cbBOMItem)
     c.M.Fail(67, o.UseSerialNumbers);
-  if (db.GetGeCtrlNumber(kUseBatchInCompany) != 0 && o.UseBatchStock->AsBoolean()) {
+  if (db.GetGeCtrlNumber(setting::kInUseBatchInCompany) != 0 && o.UseBatchStock->AsBoolean()) {
     if (itemClass == _cbBOMItem && InBomType(db, c.ItemCode) == 0) c.M.Fail(68, o.UseBatchStock);
     if (itemClass != _cbStockItem && itemClass != _cbBOMItem) c.M.Fail(69, o.UseBatchStock);
   }

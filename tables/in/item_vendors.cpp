@@ -15,6 +15,7 @@
 #include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/in/in_items.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -33,8 +34,6 @@ constexpr TzvKeyDecl kItemVendorsKeys[] = {
     {kdDuplicates | kdModifiable, {"LastPurchaseDate"}},
     {kdDuplicates | kdModifiable, {"Vendor", AltCollate("VendorItemCode")}},
 };
-
-constexpr int32_t kIsbnAs = 158;  // "IN-USEISBN-AS": 1 when the publisher follows the main supplier
 
 std::string VendorField(TzvDefaultDatabase& db, const std::string& vendor, const char* field) {
   if (!VendorExists(db, vendor, false)) return {};
@@ -158,7 +157,7 @@ void _TTableInItemVendor::InternalPost() {
     if (const auto refusals = TakenRefusals(); !refusals.empty())
       RefuseAtTheWrite(*this, refusals.front().first, refusals.front().second);
   }
-  if (db.GetGeCtrlNumber(kIsbnAs) == 1) {
+  if (db.GetGeCtrlNumber(setting::kInUseIsbnAs) == 1) {
     const std::string item = o.ItemCode->AsString();
     std::string inCharge;
     if (!o.MainSupplier->AsBoolean()) {

@@ -9,6 +9,8 @@
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -88,15 +90,15 @@ void _TTableInPayerShare::Validate(std::vector<std::string>* warningMessage) {
     fail(text("Ekki má vera skráð bæði í hlutur greiðanda %% og kr.", 3021540), o.PayerSharePercent);
   if (o.ToDate->AsInteger() == 0) fail(text("Gildir til dagsetningu má ekki vanta.", 3011160), o.ToDate);
   const int32_t itemType = o.ItemPriceType->AsInteger();
-  if (itemType == 0 && item.empty()) fail(text("Það verður að velja vöru.", 3040015), o.Item);
-  if (itemType == 1 && itemGroup.empty()) fail(text("Það verður að velja vöruflokk.", 3040016), o.ItemGroup);
-  if (itemType == 2 && discountGroup.empty())
+  if (itemType == _cbInItemNumber && item.empty()) fail(text("Það verður að velja vöru.", 3040015), o.Item);
+  if (itemType == _cbInItemGroup && itemGroup.empty()) fail(text("Það verður að velja vöruflokk.", 3040016), o.ItemGroup);
+  if (itemType == _cbInItemDiscountGroup && discountGroup.empty())
     fail(text("Það verður að velja afsláttarflokk.", 3040017), o.DiscountGroupId);
   if (GreaterThanZero(o.CustomerShareDiscount->AsFloat()) && discountItem.empty())
     fail(text("Það verður að velja afsláttarvöru.", 3040018), o.CustomerShareDiscountItemCode);
   const int32_t customerType = o.CustomerPriceType->AsInteger();
-  if (customerType == 0 && customer.empty()) fail(text("Það verður að velja greiðanda.", 3040019), o.Customer);
-  if (customerType == 1 && payerGroup.empty())
+  if (customerType == _cbInPayerSharePayerNumber && customer.empty()) fail(text("Það verður að velja greiðanda.", 3040019), o.Customer);
+  if (customerType == _cbInPayerSharePayerGroup && payerGroup.empty())
     fail(text("Það verður að velja greiðandahóp.", 3040020), o.CustomerPayerGroup);
   if (!customer.empty() && !CustomerExists(db, customer, false))
     fail(text("Greiðandi nr. %s er ekki til.", 3040021, {customer}), o.Customer);

@@ -26,7 +26,6 @@ constexpr TzvKeyDecl kPlatingJournalHeadKeys[] = {
 };
 
 constexpr int32_t kJournalNumberSeries = 68;  // "INWOPBULKID"
-constexpr int32_t kVendorView = 8704, kVendorContactView = 8710, kWarehouseView = 9221;
 
 // "WOP-" and the number zero-filled to six digits; a longer number is kept whole.
 std::string JournalNumber(int32_t number) {
@@ -60,10 +59,10 @@ void _TTableInPlatingJournalHead::DoCreateFields() {
   // Vendor numbers are numbers kept as text: right-justified they sort as numbers, as on the
   // vendor file and the stock rows the lines write.
   o.Vendor->StringRJust = true;
-  o.Vendor->Viewid = kVendorView;
-  o.CNumber->Viewid = kVendorContactView;
-  o.WarehouseOut->Viewid = kWarehouseView;
-  o.WarehouseIn->Viewid = kWarehouseView;
+  o.Vendor->Viewid = IDTABLEAPVENDORS;
+  o.CNumber->Viewid = IDTABLEAPCONTACTS;
+  o.WarehouseOut->Viewid = IDTABLEINWAREHOUSE;
+  o.WarehouseIn->Viewid = IDTABLEINWAREHOUSE;
 }
 
 void _TTableInPlatingJournalHead::DoCreateCalcFields() {

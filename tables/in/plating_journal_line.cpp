@@ -23,6 +23,7 @@
 #include "tables/in/plating_journal_head.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
@@ -41,8 +42,6 @@ constexpr TzvKeyDecl kKeys[] = {
 };
 
 constexpr int32_t kTransModelSetting = 25872;  // "WOPINVENTORYTRANSMODEL"
-constexpr uint8_t kQuantityOutForProcessing = 3;
-constexpr int32_t kItemView = 9216, kItemWarehouseView = 9224, kItemUnitView = 9263, kUnitView = 9219;
 
 }  // namespace
 
@@ -84,12 +83,12 @@ void _TTableInPlatingJournalLine::DoCreateFields() {
   };
   const bool unitCodes = InItemUnitCodesVisible(db);
   const Link links[] = {
-      {o.ItemCodeOut, kItemView, "ItemCode", nullptr},
-      {o.ItemCodeIn, kItemView, "ItemCode", nullptr},
-      {o.WarehouseOut, kItemWarehouseView, "Warehouse", o.ItemCodeOut},
-      {o.WarehouseIn, kItemWarehouseView, "Warehouse", o.ItemCodeIn},
-      {o.UnitCodeOut, unitCodes ? kItemUnitView : kUnitView, "UnitCode", unitCodes ? o.ItemCodeOut : nullptr},
-      {o.UnitCodeIn, unitCodes ? kItemUnitView : kUnitView, "UnitCode", unitCodes ? o.ItemCodeIn : nullptr},
+      {o.ItemCodeOut, IDTABLEINITEMS, "ItemCode", nullptr},
+      {o.ItemCodeIn, IDTABLEINITEMS, "ItemCode", nullptr},
+      {o.WarehouseOut, IDTABLEINITEMWAREHOUSE, "Warehouse", o.ItemCodeOut},
+      {o.WarehouseIn, IDTABLEINITEMWAREHOUSE, "Warehouse", o.ItemCodeIn},
+      {o.UnitCodeOut, unitCodes ? IDTABLEINITEMUNITCODELINK : IDTABLEINUNITS, "UnitCode", unitCodes ? o.ItemCodeOut : nullptr},
+      {o.UnitCodeIn, unitCodes ? IDTABLEINITEMUNITCODELINK : IDTABLEINUNITS, "UnitCode", unitCodes ? o.ItemCodeIn : nullptr},
   };
   for (const Link& l : links) {
     l.Field->Viewid = l.Viewid;
@@ -318,7 +317,7 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
       for (trans.First(); !trans.Eof(); trans.First()) {
         if (t.SequenceNumber->AsInteger() == 0)
           trans.UpdateWarehouseTableForQuantityType(t.ItemCode->AsString(), t.Warehouse->AsString(),
-                                                    kQuantityOutForProcessing, t.Quantity->AsFloat());
+                                                    _TTableINTrans::kExpectedOutProcessing, t.Quantity->AsFloat());
         trans.Delete();
       }
     }
@@ -333,15 +332,15 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
     const double stored = t.Quantity->AsFloat();
     const std::string oldItem = t.ItemCode->AsString(), oldWarehouse = t.Warehouse->AsString();
     if (oldItem == item && oldWarehouse == warehouse) {
-      trans.UpdateWarehouseTableForQuantityType(item, warehouse, kQuantityOutForProcessing, stored + baseQuantity);
+      trans.UpdateWarehouseTableForQuantityType(item, warehouse, _TTableINTrans::kExpectedOutProcessing, stored + baseQuantity);
     } else {
       // A line moved to another item or warehouse takes its amount back from the old pair first.
-      trans.UpdateWarehouseTableForQuantityType(oldItem, oldWarehouse, kQuantityOutForProcessing, stored);
-      trans.UpdateWarehouseTableForQuantityType(item, warehouse, kQuantityOutForProcessing, baseQuantity);
+      trans.UpdateWarehouseTableForQuantityType(oldItem, oldWarehouse, _TTableINTrans::kExpectedOutProcessing, stored);
+      trans.UpdateWarehouseTableForQuantityType(item, warehouse, _TTableINTrans::kExpectedOutProcessing, baseQuantity);
     }
   } else {
     trans.Insert();
-    trans.UpdateWarehouseTableForQuantityType(item, warehouse, kQuantityOutForProcessing, baseQuantity);
+    trans.UpdateWarehouseTableForQuantityType(item, warehouse, _TTableINTrans::kExpectedOutProcessing, baseQuantity);
   }
   t.Origin->SetAsInteger(origin);
   t.HeadId->SetAsInteger(lineId);
@@ -351,8 +350,8 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
   t.JournalDate->SetAsDate(o.DateOut->AsDate());
   if (head != nullptr) t.Vendor->SetAsString(head->Obj().Vendor->AsString());
   t.Voucher->SetAsString("");
-  t.TransactionCode->SetAsInteger(0);
-  t.JournalHType->SetAsInteger(0);
+  t.TransactionCode->SetAsInteger(_cbInventory);
+  t.JournalHType->SetAsInteger(_cbJournalManual);
   t.Quantity->SetAsFloat(-baseQuantity);
   t.NetWeight->SetAsFloat(-o.WeightOut->AsFloat());
   t.NumberOfPackages->SetAsFloat(-o.QuantityOut->AsFloat());

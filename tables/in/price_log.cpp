@@ -88,7 +88,7 @@ void LogPriceChange(_TTableINItems& items, _TTableInPriceTran& log, TzvPriceLogS
     log.Insert();
     try {
       row.Origin->SetAsInteger(state.PriceChange.Origin);
-      if (state.PriceChange.Origin == 3) row.POJournalFixedNumber->SetAsInteger(state.PriceChange.LinkId);
+      if (state.PriceChange.Origin == kPriceChangeFromReceipt) row.POJournalFixedNumber->SetAsInteger(state.PriceChange.LinkId);
       row.ItemCode->SetAsString(item.ItemCode->AsString());
       row.DateChanged->SetAsDateTime(LocalNow());
       row.PriceType->SetAsInteger(n - 1);

@@ -56,10 +56,16 @@ protected:
   void DoCreateFields() override;
 };
 
-// The source of an item's next price change: 0 the card, 3 the goods-receipt journal with its
+// The sources of a price change (a log row's Origin).
+enum TPriceChangeOrigin : int32_t {
+  kPriceChangeFromCard = 0,
+  kPriceChangeFromReceipt = 3,  // the goods-receipt journal, with its line's fixed number
+};
+
+// The source of an item's next price change: the card, or the goods-receipt journal with its
 // line's fixed number in LinkId.
 struct TPriceChange {
-  int32_t Origin = 0;
+  int32_t Origin = kPriceChangeFromCard;
   int32_t LinkId = 0;
 };
 

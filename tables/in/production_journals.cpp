@@ -24,6 +24,8 @@
 #include "tables/ge/feature_switches.h"
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -51,7 +53,6 @@ constexpr TzvKeyDecl kFinalKeys[] = {
 constexpr int32_t kFirstOptionSetting = 20689;
 constexpr int kOptions = 6;
 constexpr int32_t kLineMemoMiscId = 100;
-constexpr int32_t kProductionJournalsBillOfMaterials = 4;  // ItemClass
 
 }  // namespace
 
@@ -155,7 +156,7 @@ void _TTableInBOMJournalLine::DoCreateFields() {
   o.Warehouse->Viewid = IDTABLEINWAREHOUSE;
   o.UnitCode->Viewid = IDTABLEINITEMUNITCODELINK;
   o.Priority->Viewid = IDTABLEGEGROUPS;
-  o.Priority->SubViewid = 50;
+  o.Priority->SubViewid = _cbINBOMJournalLinePriority;
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
   // An option without a name in the settings is not in use.
   for (int i = 1; i <= kOptions; ++i) {
@@ -227,7 +228,7 @@ void _TTableInBOMJournalLine::DoOnLookupfields() {
     if (fabrication != 0) {
       if (!fTrans) CreateOpenTable(Database(), fTrans, IDTABLEINTRANSACTIONS);
       fTrans->SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
-      if (fTrans->Findkey({Variant(kInTransOriginFabrication), Variant(fabrication), Variant(0)}))
+      if (fTrans->Findkey({Variant(_cbINBOMFabricate), Variant(fabrication), Variant(0)}))
         produced = fTrans->FieldByNameZv("Quantity")->AsFloat();
     }
     f->SetAsFloat(produced);
@@ -335,7 +336,7 @@ void _TTableInBOMJournalLine::Validate(std::vector<std::string>* warningMessage)
     item = db.SharedTable(IDTABLEINBOMHEAD).FieldByNameZv("ItemCode")->AsString();
     if (!ItemCodeExists(db, item, false))
       fail(o.BOMNumber, zvFormatString("Vörunúmer fyrir %s - %s er ekki til.", {label, number}, 3030774));
-    else if (db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() != kProductionJournalsBillOfMaterials)
+    else if (db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() != _cbBOMItem)
       fail(o.BOMNumber, zvFormatString("Vörunúmer \"%s\" er ekki uppskrift.", {item}, 3047581));
   }
   if (IsZero(o.UnitQuantity->AsFloat()))
@@ -446,7 +447,7 @@ void _TTableInBOMJournalLine::DeleteUnpostedFabricationRows(int32_t fabrication)
   rows.SetRange({Variant(fabrication)});
   for (rows.First(); !rows.Eof();) {
     // A row whose stock has moved is the run's record: it stays.
-    bool keep = trans->Findkey({Variant(kInTransOriginFabrication), Variant(fabrication),
+    bool keep = trans->Findkey({Variant(_cbINBOMFabricate), Variant(fabrication),
                                 Variant(rows.Obj().FabricationSequenceNumber->AsInteger())});
     if (!keep && IsDeletingAfterPosting) keep = IsZero(rows.Obj().UsedQuantity->AsFloat());
     if (keep)

@@ -20,14 +20,13 @@
 #include "tables/in/production_plans.h"
 #include "tables/in/stock_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kBOMStatusDone = 1;
-constexpr int32_t kBOMProcessFinished = 2;
-constexpr int32_t kBillOfMaterials = 4;  // ItemClass
 
 TzvField& F(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
 // A code is blank when nothing but spaces is left.
@@ -64,7 +63,7 @@ double InBomTotalInProduction(TzvDefaultDatabase& db, const std::string& itemCod
     lines.SetIndexNumber(_TTableInBOMJournalLine::kByLineId);
     if (!lines.Findkey({Variant(F(products, "LineId").AsInteger())})) continue;
     if (F(lines, "BOMStatus").AsInteger() == kBOMStatusDone ||
-        F(lines, "BOMProcessStatus").AsInteger() == kBOMProcessFinished)
+        F(lines, "BOMProcessStatus").AsInteger() == _cbBOMFinished)
       continue;
     total += F(products, "Quantity").AsFloat() * (liters ? volume : 1.0);
   }
@@ -106,7 +105,7 @@ double ProductionPlanNeed(TzvDefaultDatabase& db, const std::string& itemCode, d
 }
 
 bool InBomJournalExists(TzvDefaultDatabase& db, const std::string& itemCode, int32_t itemClass) {
-  if (itemClass != kBillOfMaterials) return false;
+  if (itemClass != _cbBOMItem) return false;
   std::unique_ptr<TzvTable> bills;
   CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
   bills->SetIndexNumber(_TTableInBOMHead::kByItemCode);
@@ -146,7 +145,7 @@ double MaxInventToHandleInBom(TzvDefaultDatabase& db, const std::string& itemCod
     }
     const int32_t componentClass = F(*items, "ItemClass").AsInteger();
     const double quantity = F(*lines, "Quantity").AsFloat();
-    if ((componentClass != 0 && componentClass != kBillOfMaterials) || quantity <= 0.0001) continue;
+    if ((componentClass != _cbStockItem && componentClass != _cbBOMItem) || quantity <= 0.0001) continue;
     std::string where = F(*lines, "Warehouse").AsString();
     if (where.empty()) where = warehouse;
     minOnHand = std::min(minOnHand, InVentOnHand(db, component, where).InventOnHand / quantity);

@@ -15,12 +15,11 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_vendors.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kVendorAsPublisher = 158;
 
 TzvTable& PurchaseQueriesItems(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
 TzvTable& ItemVendors(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMVENDOR); }
@@ -105,7 +104,7 @@ double LastVendorsDiscount(TzvDefaultDatabase& db, const std::string& itemCode) 
 }
 
 std::string PrimarySupplier(TzvDefaultDatabase& db, const std::string& itemCode, bool /*mustBeChecked*/) {
-  if (db.GetGeCtrlNumber(kVendorAsPublisher) == 0) {
+  if (db.GetGeCtrlNumber(setting::kInUseIsbnAs) == 0) {
     if (!ItemCodeExists(db, itemCode, false)) return {};
     const std::string primary = PurchaseQueriesText(PurchaseQueriesItems(db), "PrimarySupplier");
     if (!primary.empty() && VendorExists(db, primary, false)) return Rjust(primary, 12);

@@ -158,7 +158,7 @@ std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkTy
                                          const std::string& checkString) {
   std::string result;
   const uint32_t today = MachineDate();
-  if (checkType == 1) {
+  if (checkType == kCheckWarranty) {
     auto& reg = static_cast<_TTableInSerialNumber&>(db.SharedTable(&k_TTableInSerialNumberClass));
     InSerialNumberObject& o = reg.Obj();
     reg.SetIndexNumber(_TTableInSerialNumber::kByItemCodeSerialNumber);
@@ -173,7 +173,7 @@ std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkTy
       bound = end;
       result = o.SerialNumber->AsString();
     }
-  } else if (checkType == 2) {
+  } else if (checkType == kCheckBatchExpiry) {
     auto& stock = static_cast<_TTableInItemBatchWarehouse&>(db.SharedTable(&k_TTableInItemBatchWarehouseClass));
     TzvField* expiry = stock.FieldByNameZv("ExpiryDate");
     expiry->SetActive(true);

@@ -39,12 +39,18 @@ void ChangeSerialLink(TzvDefaultDatabase& db, bool isDebet, double quantity, int
                       int32_t numberFrom, int32_t originTo, int32_t headIdTo, int32_t sequenceNumberTo,
                       TzvDatabase* yourDatabase);
 
-// The number that should go out before `checkString`: with checkType 1 the unsold serial number of
-// the item whose warranty ends first among those still under warranty today and ending before
-// the given one's; with 2 the batch of the item (1 unit or more in some warehouse) that expires
-// first among those not yet expired and expiring before the given batch. Empty when there is
-// none, for a number not on record and for any other checkType. Leaves the shared register (the
-// shared batch stock) ranged on the item.
+// What CheckTheExpiryDateOrWarranty compares: serial numbers by warranty, batches by expiry date.
+enum TExpiryCheck : int32_t {
+  kCheckWarranty = 1,
+  kCheckBatchExpiry = 2,
+};
+
+// The number that should go out before `checkString`: with kCheckWarranty the unsold serial number
+// of the item whose warranty ends first among those still under warranty today and ending before
+// the given one's; with kCheckBatchExpiry the batch of the item (1 unit or more in some warehouse)
+// that expires first among those not yet expired and expiring before the given batch. Empty when
+// there is none, for a number not on record and for any other checkType. Leaves the shared register
+// (the shared batch stock) ranged on the item.
 std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkType, const std::string& itemCode,
                                          const std::string& checkString);
 

@@ -50,6 +50,7 @@
 #include "tables/in/in_ports_for_base.h"
 #include "tables/in/in_ports_for_ge.h"
 #include "tables/in/in_ports_for_gl.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -135,11 +136,8 @@ void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t li
 
 namespace {
 
-constexpr int32_t kCompanyCurrencyCode = 35;   // "GE-COMPANYCURRENCYCODE"
 constexpr int32_t kMainWarehouse = 58;         // "IN-MAINWAREHOUSE"
-constexpr int32_t kBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kBatchNumberCounter = 24596;  // "IN-INBATCHAUTOMATICASSIGNMENTNUMBER"
-constexpr int32_t kQuantityDecimals = 24912;   // "INQUANTITYDECIMALS"
 
 constexpr const char* kEmptyBatch = "_EMPTYBATCH_";
 constexpr const char* kJustReturnNextBatch = "_JUST_RETURN_NEXT_BATCH_";
@@ -164,7 +162,7 @@ void ForRange(TzvTable& t, int index, const std::vector<Variant>& start, const s
 }  // namespace
 
 std::string LocalCurrencyCode(TzvDefaultDatabase& db) {
-  if (db.fLocalCurrency.empty()) db.fLocalCurrency = db.GetGeCtrlString(kCompanyCurrencyCode);
+  if (db.fLocalCurrency.empty()) db.fLocalCurrency = db.GetGeCtrlString(setting::kGeCompanyCurrencyCode);
   if (!db.fLocalCurrency.empty()) return db.fLocalCurrency;
   switch (db.SystemCountry()) {
     case _scIceland: return "ISK";
@@ -365,7 +363,7 @@ std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& 
 }
 
 bool InItemQuantityZero(TzvDefaultDatabase& db, double q) {
-  return std::fabs(static_cast<long double>(q)) < PowerOfTen(static_cast<int16_t>(-db.GetGeCtrlNumber(kQuantityDecimals)));
+  return std::fabs(static_cast<long double>(q)) < PowerOfTen(static_cast<int16_t>(-db.GetGeCtrlNumber(setting::kInQuantityDecimals)));
 }
 
 bool InItemQuantityGreaterThanOrEquealZero(TzvDefaultDatabase& db, double q) {
@@ -400,7 +398,7 @@ std::string FindBatchNumber(TzvDefaultDatabase& db, const std::string& itemCode,
 std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, const std::string& itemCode,
                                                      const std::string& wareHouse, uint32_t saleDate,
                                                      double quantity) {
-  if (!InUseBatch(db) || db.GetGeCtrlNumber(kBatchOnlyInPurchasing) != 0) return nullptr;
+  if (!InUseBatch(db) || db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) != 0) return nullptr;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({Variant(itemCode)}) || !Field(items, "UseBatchStock").AsBoolean()) return nullptr;
@@ -565,8 +563,6 @@ std::string FindLocation(TzvDefaultDatabase& db, const std::string& itemCode, co
 
 namespace {
 
-constexpr int32_t kOutProcessing = 25743;  // "INPLATING"
-
 // A kind of row that keeps an item from being deleted: a table of the stock on a key of the item,
 // or a port that asks a module above.
 struct TItemUse {
@@ -587,7 +583,7 @@ bool InItems_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::s
       {0, 0, &gItemOnPurchaseOrderLines, "Vörunúmer er skráð í innkaupapöntun og því má ekki fella það!", 3032154},
       {0, 0, &gItemOnReceiptLines, "Vörunúmer er skráð í vörumóttöku og því má ekki fella það!", 3032155},
   };
-  if (db.GetGeCtrlNumber(kOutProcessing) == 1) {
+  if (db.GetGeCtrlNumber(setting::kInPlating) == 1) {
     uses.push_back({IDTABLEINPLATINGLINES, 2, nullptr, kHasTransactions, 3006459});
     uses.push_back({IDTABLEINPLATINGLINES, 3, nullptr, kHasTransactions, 3006459});
   }

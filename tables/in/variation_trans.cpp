@@ -19,16 +19,13 @@
 #include "tables/in/in_ports.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kBackorder = 2;
-constexpr int32_t kPOJournal = kVariationTransTypeReceipt;
-constexpr int32_t kInTransaction = 13;
-// The origin value that means none.
-constexpr int32_t kNoOrigin = 17;
 
 struct LookupColumn {
   const char* Name;
@@ -43,8 +40,8 @@ const LookupColumn kLookupColumns[] = {
     {"LookupItemCode", "Vörunúmer", 3021262, ftString, 21, 0},
     {"LookupDescription", "Lýsing", 3021263, ftString, 31, 0},
     {"LookupWarehouse", "Birgðageymsla", 3021264, ftString, 5, 0},
-    {"LookupTransType", "Tegund hreyfingar", 3021265, ftInteger, 4, 296},
-    {"LookupOrigin", "Uppruni", 3021266, ftInteger, 4, 29},
+    {"LookupTransType", "Tegund hreyfingar", 3021265, ftInteger, 4, kComboKeyInVariatinTransType},
+    {"LookupOrigin", "Uppruni", 3021266, ftInteger, 4, kComboKeyOrigin},
     {"LookupPurchasePrice", "Innkaupsverð", 3021267, ftFloat, 8, 0},
     {"LookupCostPrice", "Kostn.verð", 3021268, ftFloat, 8, 0},
     {"LookupCostAmount", "Kostn.upphæð", 3021269, ftFloat, 8, 0},
@@ -152,9 +149,9 @@ void _TTableINVariationTrans::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   if (!fUseCalcFields) return;
   INVariationTransObject& o = Obj();
-  Lookup("LookupOrigin")->SetAsInteger(kNoOrigin);
+  Lookup("LookupOrigin")->SetAsInteger(_cbNOT_USED);
   if (o.MasterTableId->AsInteger() == IDTABLEINTRANSACTIONS) {
-    Lookup("LookupTransType")->SetAsInteger(kInTransaction);
+    Lookup("LookupTransType")->SetAsInteger(_invTransTypeInTransaction);
     FillFromStockTransaction();
   } else {
     FillFromDocument();
@@ -249,9 +246,9 @@ void _TTableINVariationTrans::UpdateWarehouse(const Effect& e, double quantity, 
 
 void _TTableINVariationTrans::Apply(const Effect& e, double sign) {
   switch (e.TransType) {
-    case kBackorder: UpdateWarehouse(e, 0, sign * e.Quantity, 0, 0, false); break;
-    case kPOJournal: UpdateWarehouse(e, sign * e.Quantity, 0, 0, 0, true); break;
-    case kInTransaction:
+    case _invTransTypeSoBackorder: UpdateWarehouse(e, 0, sign * e.Quantity, 0, 0, false); break;
+    case _invTransTypePOJournal: UpdateWarehouse(e, sign * e.Quantity, 0, 0, 0, true); break;
+    case _invTransTypeInTransaction:
       UpdateWarehouse(e, sign * e.Quantity, 0, sign * e.NumberOfPackages, sign * e.NetWeight, false);
       break;
     default: break;

@@ -13,20 +13,16 @@
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
 class _TTableInItemWarehouse;
 
-// The transaction types and origins a variation move's Lookup* columns show.
-inline constexpr int32_t kVariationTransTypeSale = 1;  // a posted sales document; open ones: sales type + 1
-inline constexpr int32_t kVariationTransTypeFirstJournal = 7;  // stock movement; transfer, bill of material, count follow
-inline constexpr int32_t kVariationTransTypePurchaseOrder = 11;
-inline constexpr int32_t kVariationTransTypeReceipt = 12;
-inline constexpr int32_t kVariationTransOriginInventoryJournal = 5;
-inline constexpr int32_t kVariationTransOriginOpenInventoryJournal = 43;
-inline constexpr int32_t kVariationTransOriginOpenReceipt = 26;
-inline constexpr int32_t kVariationTransOriginPostedReceipt = 27;
+// A variation move's Lookup* columns show TComboBox_InVariatinTransType and TComboBox_Origin. A
+// posted sales document is _invTransTypeSoOrder, an open one its sales type + 1; the journal kinds
+// follow _invTransTypeInventory in the order of TComboBox_InventoryCode.
+inline constexpr int32_t kVariationTransTypeSale = _invTransTypeSoOrder;
 
 // Positions lines on the line of the head (found by its record id on the head's record-id key)
 // whose fixed sequence number is lineId, opening either table of the given id when it is closed;

@@ -10,6 +10,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -28,8 +29,6 @@ constexpr TzvKeyDecl kComputerKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ComputerName")}},
 };
-
-constexpr int32_t kEdiEanNumber = 16784;  // "EDI-EANNUMBER"
 
 bool WarehousesBlank(const std::string& text) { return BOff(text).empty(); }
 
@@ -66,7 +65,7 @@ void _TTableInWarehouse::DoCreateFields() {
   if (!Dim1Visible(db)) HideField(o.Dim1);
   if (!Dim2Visible(db)) HideField(o.Dim2);
   if (!Dim3Visible(db)) HideField(o.Dim3);
-  if (!db.Company().empty() && WarehousesBlank(db.GetGeCtrlString(kEdiEanNumber))) HideField(o.EANumber);
+  if (!db.Company().empty() && WarehousesBlank(db.GetGeCtrlString(setting::kEdiEanNumber))) HideField(o.EANumber);
   if (db.SystemCountryIsIceLand()) HideField(o.ExcludeOnIntraStatReport);
 }
 

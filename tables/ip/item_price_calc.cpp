@@ -21,17 +21,16 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/item_value_object.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kFixedProfitOnChangeItem = 24784;  // "IN-FIXEDPROFITRATIOONCHANGEITEM"
-constexpr int32_t kItemPriceCalcUseRoundingRule23 = 24852;        // "USEROUNDINGRULE23"
 constexpr int32_t kStaticCostPrice = 25781;          // "INSTATICCOSTPRICE"
 
-constexpr int32_t kUpDownNearest = 0;
-constexpr int32_t kUpDownDown = 2;
 
 // Step, add-on and decimals of Rule 0 to 16; the add-on keeps an always-up or always-down rule
 // from moving a price that already lies on a step.
@@ -199,7 +198,7 @@ void ApplyRoundingRule(TzvDefaultDatabase& db, const std::string& rule, TzvField
   }
   const TzvRoundingStep s = RoundingStepOf(r->Rule->AsInteger());
   const int32_t upDown = r->UpDownRule->AsInteger();
-  const double addOn = upDown == kUpDownNearest ? 0 : upDown == kUpDownDown ? -s.AddOn : s.AddOn;
+  const double addOn = upDown == _cbRoundingNext ? 0 : upDown == _cbRoundingDown ? -s.AddOn : s.AddOn;
   const double minAmount = r->MinAmount->AsFloat();
   TzvField& rounded = r->WithVAT->AsBoolean() ? unitPriceWithTax : unitPrice;
   TzvField& follower = r->WithVAT->AsBoolean() ? unitPrice : unitPriceWithTax;
@@ -216,7 +215,7 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& o, TzvField* send
   PriceCalculation calc(db, o, inPrTrItemForm && db.GetGeCtrlNumber(kFixedProfitOnChangeItem) == 1);
   calc.Rules[0] = o.PriceRoundingRule1->AsString();
   calc.Rules[1] = calc.Rules[2] = calc.Rules[0];
-  if (db.GetGeCtrlNumber(kItemPriceCalcUseRoundingRule23) == 1) {
+  if (db.GetGeCtrlNumber(setting::kUseRoundingRule23) == 1) {
     if (!o.PriceRoundingRule2->AsString().empty()) calc.Rules[1] = o.PriceRoundingRule2->AsString();
     if (!o.PriceRoundingRule3->AsString().empty()) calc.Rules[2] = o.PriceRoundingRule3->AsString();
   }

@@ -23,15 +23,12 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/item_queries.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
 namespace {
-
-
-constexpr int32_t kByCustomer = 0, kByCustomerGroup = 1, kByCoupon = 2;
-constexpr int32_t kByItem = 0, kByItemGroup = 1, kByDiscountGroup = 2, kByExtraGroup = 3;
 
 constexpr TzvFieldDecl kDiscountFields[] = {ZV_INPRDISC_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kSpecialFields[] = {ZV_INSPECPR_FIELDS(ZV_FIELD_DECL)};
@@ -135,7 +132,7 @@ std::string CouponUsedRefusal(TzvDefaultDatabase& db, int32_t ownTableId, const 
 // is refused in the rule's words.
 void PostRuleOnce(TzvTable& rule, int32_t ownTableId, const RuleFields& f, const RuleTexts& t, bool validated,
                   const std::function<void()>& write) {
-  if (!validated || f.CustomerPriceType->AsInteger() != kByCoupon || Blank(f.CouponCode)) return write();
+  if (!validated || f.CustomerPriceType->AsInteger() != _cbInCouponCode || Blank(f.CouponCode)) return write();
   TzvDefaultDatabase& db = GetDefaultDatabase(rule);
   RunInTransaction(&db, [&] {
     const TKeyValueHold hold(*GetInPriceDiscountTable(db), f.CouponCode->AsString());
@@ -148,21 +145,21 @@ void PostRuleOnce(TzvTable& rule, int32_t ownTableId, const RuleFields& f, const
 void ValidateWhoAndWhat(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFields& f, const RuleTexts& t,
                         RuleMessages& m) {
   switch (f.CustomerPriceType->AsInteger()) {
-    case kByCustomer:
+    case _cbInCustomerNumber:
       if (Blank(f.Customer))
         m.Fail(f.Customer, zvFormatString("Nauðsynlegt að fylla út skuldunaut", {}, t.CustomerEmpty));
       else if (BOff(f.Customer->AsString()) != "*" && !CustomerExists(db, Shown(f.Customer), false))
         m.Fail(f.Customer, zvFormatString("Skuldunauturinn \"%s\" er ekki til", {Shown(f.Customer)},
                                           t.CustomerMissing));
       break;
-    case kByCustomerGroup:
+    case _cbInCustomerGroup:
       if (Blank(f.CustomerGroup))
         m.Fail(f.CustomerGroup, zvFormatString("Nauðsynlegt að fylla út skuldunautaflokk", {}, t.GroupEmpty));
       else if (!IsPattern(Shown(f.CustomerGroup)) && !CustomerGroupExists(db, Shown(f.CustomerGroup), false))
         m.Fail(f.CustomerGroup, zvFormatString("Skuldunautaflokkurinn \"%s\" er ekki til",
                                                {Shown(f.CustomerGroup)}, t.GroupMissing));
       break;
-    case kByCoupon:
+    case _cbInCouponCode:
       if (Blank(f.CouponCode)) {
         m.Fail(f.CouponCode, zvFormatString("Nauðsynlegt að fylla út afsláttarkóða", {}, t.CouponEmpty));
       } else {
@@ -172,20 +169,20 @@ void ValidateWhoAndWhat(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFi
     default: break;
   }
   switch (f.ItemPriceType->AsInteger()) {
-    case kByItem:
+    case _cbInItemNumber:
       if (Blank(f.Item))
         m.Fail(f.Item, zvFormatString("Nauðsynlegt að fylla út vörunúmer", {}, t.ItemEmpty));
       else if (Shown(f.Item) != "*" && !ItemCodeExists(db, Shown(f.Item), false))
         m.Fail(f.Item, zvFormatString("Vörunúmerið \"%s\" er ekki til", {Shown(f.Item)}, t.ItemMissing));
       break;
-    case kByItemGroup:
+    case _cbInItemGroup:
       if (Blank(f.ItemGroup))
         m.Fail(f.ItemGroup, zvFormatString("Nauðsynlegt að fylla út vöruflokk", {}, t.ItemGroupEmpty));
       else if (!IsPattern(Shown(f.ItemGroup)) && !ItemGroupExists(db, Shown(f.ItemGroup), false))
         m.Fail(f.ItemGroup, zvFormatString("Vöruflokkurinn \"%s\" er ekki til", {Shown(f.ItemGroup)},
                                            t.ItemGroupMissing));
       break;
-    case kByDiscountGroup:
+    case _cbInItemDiscountGroup:
       if (Blank(f.DiscountGroupId))
         m.Fail(f.DiscountGroupId, zvFormatString("Nauðsynlegt að fylla út afsláttarflokk", {}, t.DiscGroupEmpty));
       else if (!IsPattern(Shown(f.DiscountGroupId)) && !DiscountGroupExists(db, Shown(f.DiscountGroupId), false))
@@ -245,15 +242,15 @@ void FillNameColumns(TzvDefaultDatabase& db, TzvTable& table, const RuleFields& 
 void ClearOtherKinds(const RuleFields& f, TzvField& changed) {
   if (&changed == f.CustomerPriceType) {
     const int32_t type = f.CustomerPriceType->AsInteger();
-    if (type != kByCustomer) f.Customer->Clear();
-    if (type != kByCustomerGroup) f.CustomerGroup->Clear();
-    if (type != kByCoupon) f.CouponCode->Clear();
+    if (type != _cbInCustomerNumber) f.Customer->Clear();
+    if (type != _cbInCustomerGroup) f.CustomerGroup->Clear();
+    if (type != _cbInCouponCode) f.CouponCode->Clear();
   } else if (&changed == f.ItemPriceType) {
     const int32_t type = f.ItemPriceType->AsInteger();
-    if (type == kByExtraGroup) return;
-    if (type != kByItem) f.Item->Clear();
-    if (type != kByItemGroup) f.ItemGroup->Clear();
-    if (type != kByDiscountGroup) f.DiscountGroupId->Clear();
+    if (type == _cbInItemExtraGroup) return;
+    if (type != _cbInItemNumber) f.Item->Clear();
+    if (type != _cbInItemGroup) f.ItemGroup->Clear();
+    if (type != _cbInItemDiscountGroup) f.DiscountGroupId->Clear();
   }
 }
 
@@ -361,7 +358,7 @@ void _TTableInPriceDiscount::Validate(std::vector<std::string>* warningMessage) 
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   RuleMessages m(*this);
   ValidateWhoAndWhat(db, IDTABLEINPRICEDISCOUNT, FieldsOf(o), kDiscountTexts, m);
-  if (o.ItemPriceType->AsInteger() == kByExtraGroup && Blank(o.ExtraGroup))
+  if (o.ItemPriceType->AsInteger() == _cbInItemExtraGroup && Blank(o.ExtraGroup))
     m.Fail(o.ExtraGroup, zvFormatString("Nauðsynlegt er að fylla út %s", {o.ExtraGroup->DisplayLabel()}, 3047569));
   const double percent = o.DiscountPercent->AsFloat();
   if (percent < 0)

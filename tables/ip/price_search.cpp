@@ -17,7 +17,9 @@
 #include "tables/in/item_queries.h"
 #include "tables/ip/ip_ports.h"
 #include "tables/ip/price_rules.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -26,9 +28,6 @@ namespace {
 constexpr int32_t kDiscountGroupBeforeItemGroup = 24933;  // "USEDISCOUNTGROUPBEFOREITEMGROUP"
 constexpr int32_t kDiscountTableIsFinal = 170;             // "IN-USEDISCOUNTTABLEIFEXISTS"
 
-constexpr int32_t kExtraFeeItem = 5;
-constexpr int32_t kHotelStayFeeItem = 7;
-constexpr int32_t kMarkUpFromCostPrice = 1;
 
 // The key values a probe may name.
 enum class Key { Customer, AllCustomers, Item, AllItems, ItemGroup, AllItemGroups, DiscountGroup,
@@ -220,7 +219,7 @@ private:
     const double rulePercent = rule.DiscountPercent->AsFloat();
     if (rulePercent + stepPercent > q_.DiscountPerCent) q_.DiscountPerCent = rulePercent + stepPercent;
     if (IsZero(q_.DiscountPerCent)) return false;
-    if (rule.UnitPriceType->AsInteger() == kMarkUpFromCostPrice) {
+    if (rule.UnitPriceType->AsInteger() == _cbMarkUpOnCostPrice) {
       if (rulePercent < q_.DiscountPerCent) q_.DiscountPerCent = rulePercent;
       MarkUp = true;
       Result = _cbMarkUpFromCostPrice;
@@ -299,7 +298,7 @@ TComboBox_PriceFromType SOGetPricesOrDiscount(TzvDefaultDatabase& db, TzvPriceQu
   if (!ItemCodeExists(db, q.Item, false)) return result;
   const Subject s = ReadSubject(db.SharedTable(IDTABLEINITEMS), customers, q);
 
-  if (s.ItemClass == kExtraFeeItem || s.ItemClass == kHotelStayFeeItem) {
+  if (s.ItemClass == _cbExtraFeeItem || s.ItemClass == _cbHotelStayFeeItem) {
     q.DiscountPerCent = 0;
     return _cbItemItSelf;
   }

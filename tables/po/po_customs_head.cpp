@@ -29,13 +29,12 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kPOCustomsHeadRateRecord = 1;
-constexpr int32_t kPOCustomsHeadFeeRecord = 2;
 
 std::string POCustomsHeadText(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 
@@ -115,7 +114,7 @@ void TzvCustomsHeadBase::DoCreateFields() {
       {"OtherCode2", IDTABLECURRENCYHEADS},
   };
   SetFieldViews(*this, kViewIds);
-  Field(*this, "CustRate").SubViewid = 2;
+  Field(*this, "CustRate").SubViewid = _cbRateCustom;
 }
 
 void TzvCustomsHeadBase::InternalOpen() {
@@ -366,7 +365,7 @@ void TzvCustomsHeadBase::InternalDelete() {
 
 bool TzvCustomsHeadBase::CanDelete(std::string& errorText) {
   const int32_t status = Field(*this, "CustomReportStatus").AsInteger();
-  if (status == kCustomsStatusSent || status == kCustomsStatusFinished) {
+  if (status == _cbPOCustomReportEDISent || status == _cbPOCustomReportEDIFinished) {
     errorText = POCustomsHeadText("Ekki er hægt að fella tollskýrslu með stöðu SMT send eða SMT lokið.", fKind.DeleteText);
     return false;
   }
@@ -562,10 +561,10 @@ void TzvCustomsConnectionBase::Validate(std::vector<std::string>* warningMessage
   extra.SetAsString(ISLUppercaseString(ShortText(extra.AsString())));
   extra.Viewid = IDTABLELEYFI;
   const int32_t type = Field(*this, "ConnectionType").AsInteger();
-  if (type == kConnectionContainer) {
+  if (type == _cbCustomsContainer) {
     std::string check, error;
     if (!ValidContainerNumber(extra.AsString(), check, error)) rules.Fail(&extra, error);
-  } else if (type == kConnectionInvoice && IsBlank(extra.AsString())) {
+  } else if (type == _cbCustomsInvoice && IsBlank(extra.AsString())) {
     // An invoice connection names its invoice; refusing every new one would leave none stored.
     rules.Fail(&extra, POCustomsHeadText("Númer vörureiknings er ekki til", 3044913));
   }

@@ -15,6 +15,8 @@
 #include "tables/base/head_line_base.h"
 #include "tables/base/undo_on_rollback.h"
 #include "tables/po/po_customs_records.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -41,12 +43,13 @@ struct TzvCustomsKind {
 extern const TzvCustomsKind kImportCustoms;
 extern const TzvCustomsKind kExportCustoms;
 
-// Statuses of CustomReportStatus the customs exchange sets: sent, finished. Neither is deleted.
-inline constexpr int32_t kCustomsStatusSent = 2;
-inline constexpr int32_t kCustomsStatusFinished = 3;
-// ConnectionType of a line's connection.
-inline constexpr int32_t kConnectionInvoice = 3;
-inline constexpr int32_t kConnectionContainer = 4;
+// The customs exchange sets CustomReportStatus to _cbPOCustomReportEDISent and then
+// _cbPOCustomReportEDIFinished; neither is deleted. A line's connection has a ConnectionType of
+// TComboBox_CustomsConnectionType. The names below stay for the demo declarations that use them.
+inline constexpr int32_t kCustomsStatusSent = _cbPOCustomReportEDISent;
+inline constexpr int32_t kCustomsStatusFinished = _cbPOCustomReportEDIFinished;
+inline constexpr int32_t kConnectionInvoice = _cbCustomsInvoice;
+inline constexpr int32_t kConnectionContainer = _cbCustomsContainer;
 // The misc list's EUR entry: TypeOfId 1, Code "EUR"; its MiscCode is the EUR text.
 inline constexpr int32_t kMiscEuroType = 1;
 

@@ -28,8 +28,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kRateRecord = 1;
-constexpr int32_t kFeeRecord = 2;
 // Packaging fee codes: a weight per unit of the item, a percent of the net weight.
 constexpr int32_t kFeePerUnit = 1;
 constexpr int32_t kFeePercent = 2;
@@ -128,7 +126,7 @@ void TzvCustomsLineBase::AssignObjValues(TzvTable& from, TzvTable& head) {
 bool TzvCustomsLineBase::IsLegalCustRateCode(const std::string& tariffNumber, const std::string& rateCode) {
   TzvTable& rates = GetMasterTable()->CustMiscTable();
   rates.SetIndexNumber(_TTableCustMisc::kByMiscTypeCustNumberCustCode);
-  return rates.Findkey({Variant(kRateRecord), Variant(tariffNumber), Variant(rateCode)});
+  return rates.Findkey({Variant(_TTableCustMisc::kRateRow), Variant(tariffNumber), Variant(rateCode)});
 }
 
 std::string TzvCustomsLineBase::FindCustRateCode() {
@@ -188,7 +186,8 @@ void TzvCustomsLineBase::RestItemCode() {
   };
   TzvTable& rates = GetMasterTable()->CustMiscTable();
   TzvTableState state(rates);
-  state.Index(_TTableCustMisc::kByMiscTypeCustNumberCustCode).Range({Variant(kFeeRecord), Variant(tariff)}, {Variant(kFeeRecord), Variant(tariff)});
+  const std::vector<Variant> feeRows = {Variant(_TTableCustMisc::kFeeRow), Variant(tariff)};
+  state.Index(_TTableCustMisc::kByMiscTypeCustNumberCustCode).Range(feeRows, feeRows);
   for (rates.First(); !rates.Eof(); rates.Next()) {
     const std::string code = FieldOf(rates, "CustCode").AsString();
     if (StringMin(code, "BV") == 0) fee("PPCode", "PPWeight", itemPPCode, itemPPWeight, fKind.DefaultPPCode, ppPercent);

@@ -19,6 +19,7 @@
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
 #include "tables/po/po_line_settings.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -134,7 +135,7 @@ void CreateDeliveryPoLine(TzvDefaultDatabase& db, PurchaseOrderLineObject& poLin
     posted.TotalCostAmount->SetAsFloat(totals[0]);
     posted.TotalForeignAmount->SetAsFloat(totals[1]);
     posted.TotalUnitAmount->SetAsFloat(totals[2]);
-    posted.Status->SetAsInteger(_TTablePOHead::kStatusDelivered);
+    posted.Status->SetAsInteger(_cbPOSHandled);
     {
       postedHeads.fOKToCreateEmptyRecord = true;
       struct Reset {

@@ -25,12 +25,12 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/in/stock_services.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kPurchaseOrderSeries = 25;  // "PO-PURCHASEORDERNUMBER"
 
 
@@ -149,7 +149,7 @@ void _TTablePOHead::InternalOpen() {
     persons->Open();
     fPurchasePersonTable = std::move(persons);
   }
-  if (!fTableSOMisc && GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1) {
+  if (!fTableSOMisc && GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kInQualityControl) == 1) {
     auto misc = std::make_unique<_TTableSOMisc>(Database());
     misc->Open();
     fTableSOMisc = std::move(misc);
@@ -292,7 +292,7 @@ void _TTablePOHead::VendorChanged() {
   PurchasePersonChanged();
   set(o.Deliverer, GetVendorObj().Deliverer->AsVariant());
   DelivererChanged();
-  if (fTableSOMisc && fTableSOMisc->Active() && db.GetGeCtrlNumber(kQualityControl) == 1) {
+  if (fTableSOMisc && fTableSOMisc->Active() && db.GetGeCtrlNumber(setting::kInQualityControl) == 1) {
     const int32_t recordId = o.RecordId->AsInteger();
     const int32_t vendorId = GetVendorObj().RecordId->AsInteger();
     const bool needsChecks = NeedsQualityCheckingConfirmation(*fTableSOMisc, IDTABLEAPVENDORS, vendorId);

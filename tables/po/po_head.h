@@ -118,7 +118,10 @@ public:
   ZV_RECORD_SLOTS(ZV_POHEAD_FIELDS)
 };
 
-// The memo ids of the head's six texts (page 0 under the head table's id and RecordId).
+// The memo ids of the head's six texts (page 0 under the head table's id and RecordId); the first
+// two are Text1 and Text2.
+inline constexpr int32_t kPOHeadText1MemoId = 300;
+inline constexpr int32_t kPOHeadText2MemoId = 301;
 const std::vector<int32_t>& PurchaseOrderHeadMemoIds();
 
 extern const TzvTableClassInfo k_TTablePOHeadClass;
@@ -135,8 +138,6 @@ public:
   static constexpr int kByRecordId = 0;
   static constexpr int kByVendorNumber = 1;
   static constexpr int kByNumberVendor = 2;
-  // A posted head written by a delivery.
-  static constexpr int32_t kStatusDelivered = 3;
 
   explicit _TTablePOHead(TzvDatabase* database = nullptr);
   ~_TTablePOHead() override;

@@ -22,13 +22,13 @@
 #include "tables/po/po_line.h"
 #include "tables/po/po_quality_fields.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kPOHeadPostMemoPage = 0;
-constexpr int32_t kPOHeadPostMemoAction = 0;
 
 struct TextField {
   const char* Name;
@@ -37,8 +37,8 @@ struct TextField {
   int32_t MemoId;
 };
 constexpr TextField kTextFields[] = {
-    {"Text1", "Skýringartexti 1", 3020754, 300},
-    {"Text2", "Skýringartexti 2", 3020755, 301},
+    {"Text1", "Skýringartexti 1", 3020754, kPOHeadText1MemoId},
+    {"Text2", "Skýringartexti 2", 3020755, kPOHeadText2MemoId},
     {"PaymentText", "Greiðsluupplýsingar", 3036695, 401},
     {"DeliverText", "Afhendingarupplýsingar", 3036696, 403},
     {"InfoText1", "Upplýsingar 1", 3036697, 404},
@@ -167,7 +167,7 @@ void _TTablePOHead::InternalPost() {
     const int32_t recordId = o.RecordId->AsInteger();
     for (const TextField* t : texts)
       InsertUpdateGeMemo(db, TableID(), recordId, t->MemoId, kPOHeadPostMemoPage, FieldByNameZv(t->Name)->AsString(),
-                         kPOHeadPostMemoAction, Database());
+                         _cbGEMemoNone, Database());
     if (qualityChanged && fTableSOMisc && fTableSOMisc->Active())
       WriteQualityRow(*this, *fTableSOMisc, TableID(), recordId);
   });

@@ -41,22 +41,22 @@
 #include "tables/in/stock_services.h"
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_line.h"
+#include "tables/po/po_journal_line_settings.h"
 #include "tables/po/po_journal_services.h"
 #include "tables/po/po_quality_fields.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kPOJournalHeadPriceCalcShowWithVat = 17164;  // "CUSTOMREPORT-PRICECALCSHOWWITHVAT"
 constexpr int32_t kFilePurchaseOrderPerson = 17424;  // "PO-FILEPURCHASEORDERPERSON"
-constexpr int32_t kReceiptTextTemplate = 3;  // control string "AP-IRINVOICETEXT"
 constexpr int32_t kNotesMemoId = 300;
 constexpr int32_t kNotesPage = 0;
-constexpr int32_t kMemoAction = 1;
 
 constexpr TzvFieldDecl kFields[] = {ZV_POJHEAD_FIELDS(ZV_FIELD_DECL)};
 
@@ -332,7 +332,7 @@ void _TTablePOrderJournalHead::DoOnNewRecord() {
   set(o.CurrencyCode, Variant(LocalCurrency(db)));
   set(o.Exchange, Variant(1.0));
   set(o.CostPriceRate, Variant(1.0));
-  set(o.PriceCalcInputWithTax, Variant(db.GetGeCtrlNumber(kPOJournalHeadPriceCalcShowWithVat) != 0));
+  set(o.PriceCalcInputWithTax, Variant(db.GetGeCtrlNumber(kPriceCalcShowWithVat) != 0));
   if (!InWarehouseVisible(db)) set(o.Warehouse, Variant(GetDefaultWareHouse(db)));
   set(o.Negativ, Variant(true));
   fInvoiceDateBeforeChange = o.InvoiceDate->AsInteger();
@@ -347,7 +347,7 @@ void _TTablePOrderJournalHead::ReceiptText() {
   POrderJournalHeadObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   o.Text->SetAsString(ReplaceStringToken(db, o.Vendor->AsString(), o.InvoiceNumber->AsString(), {},
-                                         db.GetGeCtrlString(kReceiptTextTemplate)));
+                                         db.GetGeCtrlString(setting::kApIrInvoiceText)));
 }
 
 void _TTablePOrderJournalHead::CurrencyRule() {
@@ -434,7 +434,7 @@ void _TTablePOrderJournalHead::DoFieldChange(TzvField& field) {
   } else if (f == o.Vendor) {
     VendorChanged();
   } else if (f == o.InvoiceNumber) {
-    if (db.GetGeCtrlString(kReceiptTextTemplate).find("<R>") != std::string::npos) ReceiptText();
+    if (db.GetGeCtrlString(setting::kApIrInvoiceText).find("<R>") != std::string::npos) ReceiptText();
   } else if (f == o.InvoiceDate) {
     o.DueDate->SetAsInteger(static_cast<int32_t>(
         APVendorDueDate(db, o.Vendor->AsString(), static_cast<uint32_t>(o.InvoiceDate->AsInteger()))));
@@ -677,7 +677,7 @@ void _TTablePOrderJournalHead::InternalPost() {
     _BaseHeadTable::InternalPost();
     if (notesChanged)
       InsertUpdateGeMemo(db, TableID(), o.RecordId->AsInteger(), kNotesMemoId, kNotesPage, notes->AsString(),
-                         kMemoAction, Database());
+                         _cbGEMemoPrintWithLine, Database());
     if (qualityChanged && fTableSOMisc && fTableSOMisc->Active())
       WriteQualityRow(*this, *fTableSOMisc, TableID(), o.RecordId->AsInteger());
   });

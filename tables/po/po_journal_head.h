@@ -12,6 +12,7 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -109,9 +110,9 @@ public:
   static constexpr int kByInvoiceDateVendor = 2;
   static constexpr int kByCustReportNumber = 6;
   static constexpr int kByFixedNumber = 8;
-  // DebCred: an invoice, a credit note.
-  static constexpr int32_t kInvoice = 0;
-  static constexpr int32_t kCreditNote = 1;
+  // DebCred of an invoice and of a credit note, under the names the received documents use.
+  static constexpr int32_t kInvoice = _cbDebet;
+  static constexpr int32_t kCreditNote = _cbCredit;
 
   explicit _TTablePOrderJournalHead(TzvDatabase* database = nullptr);
   ~_TTablePOrderJournalHead() override;

@@ -29,13 +29,14 @@
 #include "tables/po/po_head.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 constexpr auto kReceiptVariations = static_cast<TInVariatinTransType>(12);
-constexpr int32_t kJobRequests = 10388;
 
 std::string POJournalLineText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
@@ -157,7 +158,7 @@ void _TTablePOrderJournalLine::DoCreateFields() {
   view(o.Jobnumber, 9728);
   view(o.Warehouse, 9224);
   link(o.Warehouse, o.InputCode, 1);
-  view(o.JobRequestId, kJobRequests, 1);
+  view(o.JobRequestId, IDTABLEGEREQUEST, 1);
   view(o.BarCode, 9225);
   link(o.BarCode, o.InputCode, 1);
   view(o.UnitCode, 9263);
@@ -187,7 +188,7 @@ void _TTablePOrderJournalLine::DoCreateFields() {
                       o.SelectedPrice2, o.SelectedPrice3})
     SetUnitPriceDecimals(db, f, false);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
-  if (db.GetGeCtrlNumber(kPojOutProcessing) != 1) HideField(o.WOPCost);
+  if (db.GetGeCtrlNumber(setting::kInPlating) != 1) HideField(o.WOPCost);
   if (!PjJobRequestInCompanyVisible(db)) HideField(o.JobRequestId);
 
   // The variation base works on these fields.
@@ -542,7 +543,7 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
   const bool headFields = FieldByNameZv("DebCred")->Active() || FieldByNameZv("CurrencyCode")->Active();
   if (headFields && hasHead) {
     POrderJournalHeadObject& h = HeadObj();
-    set("DebCred", Variant(ComboLongText(kDebCredCombo, h.DebCred->AsInteger())));
+    set("DebCred", Variant(ComboLongText(kComboKeyDebCred, h.DebCred->AsInteger())));
     set("CurrencyCode", h.CurrencyCode->AsVariant());
   }
   if (TzvField* location = FieldByNameZv("ItemLocationCode");

@@ -37,19 +37,13 @@
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_line_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kServiceItem = 1;
-constexpr int32_t kPurchase = 5;  // TransactionCode of a stock row of a receipt
-constexpr int32_t kJournalHType = 1;
-constexpr int32_t kIncoming = 0;  // TypeOfInTransaction
-constexpr int32_t kReturned = 2;
-constexpr int32_t kPriceLogReceipt = 3;
-// Stock rows that say nothing of a later purchase: transfers, counts and sales.
-constexpr int32_t kTransfer = 1, kCount = 3, kSale = 4;
 
 std::string POJournalLinePostText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
@@ -205,8 +199,10 @@ bool _TTablePOrderJournalLine::HasLaterTransactions() {
   InTransObject& r = rows.Obj();
   rows.FindNearest({Variant(item), Variant(static_cast<int32_t>(after))}, true);
   for (; !rows.Eof() && StringMin(r.ItemCode->AsString(), item) == 0; rows.Next()) {
+    // Rows that say nothing of a later purchase: transfers, counts and sales.
     const int32_t code = r.TransactionCode->AsInteger();
-    if (r.Quantity->AsFloat() > 0 && code != kTransfer && code != kCount && code != kSale) return true;
+    const bool saysNothing = code == _cbTransfer || code == _cbInventoryCount || code == kTransactionCodeSale;
+    if (r.Quantity->AsFloat() > 0 && !saysNothing) return true;
   }
   return false;
 }
@@ -219,7 +215,7 @@ void _TTablePOrderJournalLine::UpdateItemCard(POrderJournalHeadObject& head) {
   const bool fromCost = o.LineCreateType->AsInteger() == kFromOutProcessing && db.GetGeCtrlNumber(kPojOutProcessingCost) != 0;
   const double purchase = MapToUnitCode(fromCost ? o.CostPrice->AsFloat() : o.PurchasePrice->AsFloat());
   const double cost = MapToUnitCode(o.CostPrice->AsFloat());
-  items.PriceLog.PriceChange = {kPriceLogReceipt, o.POJournalFixedNumber->AsInteger()};
+  items.PriceLog.PriceChange = {kPriceChangeFromReceipt, o.POJournalFixedNumber->AsInteger()};
   items.Edit();
   if (fromCost || item.Purchasefactor->IsZero()) item.Purchasefactor->SetAsFloat(1);
   item.PurchasePrice->SetAsFloat(purchase);
@@ -236,7 +232,7 @@ void _TTablePOrderJournalLine::UpdateItemCard(POrderJournalHeadObject& head) {
       const double price = selected[n - 1]->AsFloat();
       if (NotZero(price)) (withTax ? items.GetUnitPriceWithTax(n) : items.GetUnitPrice(n)).SetAsFloat(price);
     }
-    if (SettingOn(db, kPojIsbnSupplier)) {
+    if (SettingOn(db, setting::kInUseIsbnAs)) {
       item.PrimarySupplier->SetAsString(head.Vendor->AsString());
       const int32_t received = head.ReceivedDate->AsInteger();
       item.PublishDate->SetAsInteger(received != 0 ? received : static_cast<int32_t>(MachineDate()));
@@ -304,12 +300,12 @@ void _TTablePOrderJournalLine::WriteStockRow(POrderJournalHeadObject& head, bool
   t.Dim1->SetAsString(o.Dim1->AsString());
   t.Dim2->SetAsString(o.Dim2->AsString());
   t.Dim3->SetAsString(o.Dim3->AsString());
-  t.TransactionCode->SetAsInteger(kPurchase);
-  t.JournalHType->SetAsInteger(kJournalHType);
+  t.TransactionCode->SetAsInteger(kTransactionCodePurchase);
+  t.JournalHType->SetAsInteger(_cbJournalAutomatic);
   t.CurrencyCode->SetAsString(head.CurrencyCode->AsString());
   t.Exchange->SetAsFloat(head.Exchange->AsFloat());
   t.Quantity->SetAsFloat(quantity * sign);
-  t.TypeOfInTransaction->SetAsInteger(credit ? kReturned : kIncoming);
+  t.TypeOfInTransaction->SetAsInteger(credit ? _cbTOfInTtransReturned : _cbTOfInTtransNotDefined);
   t.CostAmount->SetAsFloat(costAmount);
   t.CostPrice->SetAsFloat(costPrice);
   t.NetWeight->SetAsFloat(o.NetWeight->AsFloat());
@@ -355,7 +351,7 @@ void _TTablePOrderJournalLine::UpdateInTransactions(bool deleting) {
     itemClass = item.ItemClass->AsInteger();
   }
   trans.AllowNegativeInventory = AllowNegativeInventory;
-  if (deleting || type == kCostLine || type == kAccountLine || itemClass == kServiceItem) {
+  if (deleting || type == kCostLine || type == kAccountLine || itemClass == _cbServiceItem) {
     setBooked(false);
     if (found) trans.Delete();
     return;
@@ -494,7 +490,7 @@ void _TTablePOrderJournalLine::InternalPost() {
     _BaseLineTable::InternalPost();
     if (memoChanged)
       InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), static_cast<int32_t>(LineFixedSeqNumber()),
-                         kPojLineMemoPage, memo->AsString(), kPojLineMemoAction, Database());
+                         kPojLineMemoPage, memo->AsString(), _cbGEMemoPrintWithLine, Database());
   });
   memo->SetModified(false);
   location->SetModified(false);

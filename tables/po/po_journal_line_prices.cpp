@@ -23,6 +23,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_line_settings.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -289,7 +290,7 @@ void _TTablePOrderJournalLine::SelectedPriceInputChange(int n) {
     price->SetAsFloat(input->AsFloat());
     priceWithTax->SetAsFloat(AmountWithTax(input->AsFloat(), t));
   }
-  const int rule = n == 1 || db.GetGeCtrlNumber(kUseRoundingRule23) == 0 ? 1 : n;
+  const int rule = n == 1 || db.GetGeCtrlNumber(setting::kUseRoundingRule23) == 0 ? 1 : n;
   ApplyRoundingRule(db, Slot(item, N("PriceRoundingRule", rule))->AsString(), *priceWithTax, *price, t);
   input->SetAsFloat(withTax ? priceWithTax->AsFloat() : price->AsFloat());
 }

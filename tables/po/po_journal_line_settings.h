@@ -9,24 +9,16 @@ constexpr int32_t kPojCostByWeight = 18007;         // "POJ-CALCCOSTFROMWEIGHTOR
 constexpr int32_t kPojCostByPurchaseFactor = 17992;  // "POJ-USEPURCHASEFACTORFORCOSTPRICE"
 constexpr int32_t kPojStockAtItemCost = 18003;      // "POJ-ALLOWINVENTORYUPDATECOST"
 constexpr int32_t kPojOutProcessingCost = 25767;    // "INWOPPURCHASECOST"
-constexpr int32_t kPojIsbnSupplier = 158;           // "IN-USEISBN-AS"
-constexpr int32_t kPojOutProcessing = 25743;        // "INPLATING"
 // Selling-price proposals: selection mode and threshold (hundredths of a percent) of each price,
-// markups shown without purchase VAT, decimals, the group's default markup, the calculation mode,
-// rounding rules 2 and 3 of their own.
+// markups shown without purchase VAT, decimals, the group's default markup, the calculation mode.
 constexpr int32_t kPriceCalcSelect[3] = {17158, 17160, 17162};  // "CUSTOMREPORT-PRICECALCPRICE<n>SELECT"
 constexpr int32_t kPriceCalcDiffr[3] = {17159, 17161, 17163};   // "CUSTOMREPORT-PRICECALCPRICE<n>DIFFR"
 constexpr int32_t kPriceCalcShowWithVat = 17164;  // "CUSTOMREPORT-PRICECALCSHOWWITHVAT"
 constexpr int32_t kPriceCalcDecimals = 17165;     // "CUSTOMREPORT-PRICECALCNUMBEROFDECIMALS"
 constexpr int32_t kPoProfitFromItemGroup = 17437;  // "PO-USEPROFITPERCENTFROMITEMGROUP"
 constexpr int32_t kPojCalcPriceMode = 17990;       // "POJ-CALCPRICEFROMVENDORPRICE"
-constexpr int32_t kUseRoundingRule23 = 24852;      // "USEROUNDINGRULE23"
-// Line checks: jobs not started or finished allowed, a warning for a line without reference.
-constexpr int32_t kPjJobNotStarted = 21;     // "PJ-JOBNOTSTARTED"
-constexpr int32_t kPjJobFinished = 22;       // "PJ-JOBFINISHED"
+// Line checks: a warning for a line without reference.
 constexpr int32_t kPojInputReference = 17988;  // "POJ-INPUTREFERENCE"
 constexpr int32_t kPojLineMemoPage = 101;
-constexpr int32_t kPojLineMemoAction = 1;
-constexpr int kDebCredCombo = 25;
 
 }  // namespace zv

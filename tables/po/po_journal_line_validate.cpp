@@ -34,15 +34,12 @@
 #include "tables/so/so_ports.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kPOJournalLineValidateStockItem = 0, kPOJournalLineValidateService = 1, kPOJournalLineValidateBillOfMaterials = 4;
-// Job requests in progress: new or under way.
-constexpr int32_t kRequestNew = 0, kRequestInProgress = 1;
-constexpr int32_t kJobRequestType = 1;
 
 std::string Text(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
@@ -120,10 +117,10 @@ void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMe
     } else if (item.Inactive->AsBoolean()) {
       rules.Fail(o.InputCode, Text("Vörunúmer \"%s\" er óvirkt.", 3018313, {code}), o.InputCode);
     } else if (const int32_t kind = item.ItemClass->AsInteger();
-               kind != kPOJournalLineValidateStockItem && kind != kPOJournalLineValidateService && kind != kPOJournalLineValidateBillOfMaterials) {
+               kind != _cbStockItem && kind != _cbServiceItem && kind != _cbBOMItem) {
       rules.Fail(o.InputCode, Text("Vörunúmer \"%s\" er ekki lagervara/þjónusta/uppskrift.", 3018314, {code}),
                  o.InputCode);
-    } else if (kind == kPOJournalLineValidateBillOfMaterials && !InBOMItemCodeIsProduceItem(db, code, false)) {
+    } else if (kind == _cbBOMItem && !InBOMItemCodeIsProduceItem(db, code, false)) {
       rules.Fail(o.InputCode, Text("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3019805, {code}),
                  o.InputCode);
     } else {
@@ -188,10 +185,10 @@ void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMe
       } else {
         const int32_t status = found->JobStatus;
         const bool requestRequired = found->RequestRequired;
-        if (status == _cbJobNotStarted && db.GetGeCtrlNumber(kPjJobNotStarted) == 0)
+        if (status == _cbJobNotStarted && db.GetGeCtrlNumber(setting::kPjJobNotStarted) == 0)
           rules.FailKeepingFocus(o.Jobnumber, Text("Verkið %s er með stöðu \"Ekki hafið\"", 3042868, {job}),
                                  o.Jobnumber);
-        if (status == _cbJobFinished && db.GetGeCtrlNumber(kPjJobFinished) == 0)
+        if (status == _cbJobFinished && db.GetGeCtrlNumber(setting::kPjJobFinished) == 0)
           rules.FailKeepingFocus(o.Jobnumber, Text("Verkið %s er með stöðuna \"Lokið\"", 3042869, {job}), o.Jobnumber);
         if (PjJobRequestInCompanyVisible(db)) {
           const std::string request = o.JobRequestId->AsString();
@@ -205,7 +202,8 @@ void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMe
             TzvTable& requests = db.SharedTable(IDTABLEGEREQUEST);
             const int32_t requestStatus = requests.FieldByNameZv("Status")->AsInteger();
             const std::string requestJob = requests.FieldByNameZv("JobNumber")->AsString();
-            if (requestStatus != kRequestNew && requestStatus != kRequestInProgress)
+            // A request in progress: not started or under way.
+            if (requestStatus != _cbRequestStatusNotStarted && requestStatus != _cbRequestStatusInProgress)
               rules.FailKeepingFocus(focus, Text("Verkbeiðni %s er ekki með stöðuna \"Í vinnslu\".", 3044412, {request}),
                                      o.JobRequestId);
             if (StringMin(requestJob, job) != 0)

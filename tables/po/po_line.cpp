@@ -19,6 +19,9 @@
 #include "tables/in/stock_services.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_line_settings.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -115,7 +118,7 @@ void _TTablePOLine::DoCreateFields() {
   link(o.BarCode, o.ItemCode, 1);
   link(o.BatchNumber, o.ItemCode, 1);
   o.ReasonCode->Viewid = IDTABLEGEGROUPS;
-  o.ReasonCode->SubViewid = 28;  // reason codes
+  o.ReasonCode->SubViewid = _cbGroupReasonCode;
   if (unitCodes) {
     o.UnitCode->Viewid = IDTABLEINITEMUNITCODELINK;
     link(o.UnitCode, o.ItemCode, 1);
@@ -142,7 +145,7 @@ void _TTablePOLine::DoCreateFields() {
       for (TzvField* f : fields) HideField(f);
   };
   hideUnless(InWarehouseVisible(db), {o.Warehouse});
-  hideUnless(InUseBatch(db) && db.GetGeCtrlNumber(kInBatchUseOnlyInPurchasingGoods) != 1, {o.BatchNumber});
+  hideUnless(InUseBatch(db) && db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) != 1, {o.BatchNumber});
   hideUnless(db.GetGeCtrlNumber(kPoInputJobNumber) != 0, {o.Jobnumber});
   const bool netWeight = db.GetGeCtrlNumber(kSoEnterNetWeight) != 0;
   hideUnless(netWeight, {o.NetWeight});
@@ -372,7 +375,7 @@ void _TTablePOLine::InternalPost() {
     _BaseLineTable::InternalPost();
     if (memoChanged)
       InsertUpdateGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(),
-                         o.FixedLineSeqNumber->AsInteger(), kLineMemoPage, memo->AsString(), kLineMemoAction,
+                         o.FixedLineSeqNumber->AsInteger(), kLineMemoPage, memo->AsString(), _cbGEMemoPrintWithLine,
                          Database());
   });
   if (memoChanged) memo->SetModified(false);

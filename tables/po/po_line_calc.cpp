@@ -18,6 +18,7 @@
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
 #include "tables/po/po_line_settings.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -190,7 +191,7 @@ private:
       l_.QuantityDelivered->SetAsFloat(l_.Quantity->AsFloat());
     if (!unitChanged && c_.PreviousQuantity && !IsEqual(*c_.PreviousQuantity, l_.Quantity->AsFloat()))
       l_.QuantityDelivered->SetAsFloat(
-          c_.Db.GetGeCtrlNumber(kPoDeliveredQuantityZeroOnPoOrder) != 0 ? 0.0 : l_.Quantity->AsFloat());
+          c_.Db.GetGeCtrlNumber(setting::kPoDeliveredQuantityZeroOnPoOrder) != 0 ? 0.0 : l_.Quantity->AsFloat());
     l_.PUnitQuantityDelivered->SetAsFloat(l_.QuantityDelivered->AsFloat() / f);
   }
 

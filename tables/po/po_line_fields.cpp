@@ -36,6 +36,7 @@
 #include "tables/po/po_line_calc.h"
 #include "tables/po/po_line_settings.h"
 #include "tables/so/so_document_closed.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -43,9 +44,6 @@ namespace zv {
 namespace {
 
 // Item classes a purchase order takes: stock items, services and bills of materials.
-constexpr int32_t kStockItem = 0;
-constexpr int32_t kPOLineFieldsService = 1;
-constexpr int32_t kPOLineFieldsBillOfMaterials = 4;
 
 std::string POLineFieldsText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
@@ -307,9 +305,9 @@ void _TTablePOLine::Validate(std::vector<std::string>* warningMessage) {
   } else if (item.Inactive->AsBoolean()) {
     rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer \"%s\" er óvirkt.", 3018313, {itemCode}));
   } else if (const int32_t kind = item.ItemClass->AsInteger();
-             kind != kStockItem && kind != kPOLineFieldsService && kind != kPOLineFieldsBillOfMaterials) {
+             kind != _cbStockItem && kind != _cbServiceItem && kind != _cbBOMItem) {
     rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer \"%s\" er ekki lagervara/þjónusta/uppskrift.", 3018314, {itemCode}));
-  } else if (kind == kPOLineFieldsBillOfMaterials && !InBOMItemCodeIsProduceItem(db, itemCode, false)) {
+  } else if (kind == _cbBOMItem && !InBOMItemCodeIsProduceItem(db, itemCode, false)) {
     rules.Fail(o.ItemCode,
                POLineFieldsText("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3019805, {itemCode}));
   } else {

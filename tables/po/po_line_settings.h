@@ -12,15 +12,12 @@ constexpr int32_t kPoAllowLessThanMinQuantity = 17427;     // "PO-ALLOWLESSTHANM
 constexpr int32_t kPoAllowMoreThanMaxQuantity = 17428;     // "PO-ALLOWMORETHANMAXQUANTITY"
 constexpr int32_t kPoNoCostPriceWarning = 17429;           // "PO-NOCOSTPRICEWARNING"
 constexpr int32_t kPoInputUnitPrice = 17431;               // "PO-INPUTUNITPRICE"
-constexpr int32_t kPoDeliveredQuantityZeroOnPoOrder = 17436;  // "PO-DELIVEREDQUANTITYZEROONPOORDER"
 constexpr int32_t kPoInputDescription2 = 17438;            // "PO-INPUTDESCRIPTION2"
 constexpr int32_t kPoInputReference = 17439;               // "PO-INPUTREFERENCE"
 constexpr int32_t kPoInputJobNumber = 17466;               // "PO-INPUTJOBNUMBER"
 constexpr int32_t kPoOrderUseDeliveryFields = 24634;       // "PO-ORDERUSEDELIVERYFIELDS"
-constexpr int32_t kInBatchUseOnlyInPurchasingGoods = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 
 // A line's text: page 101 under the line table's id, the HeadId and the fixed line number.
 constexpr int32_t kLineMemoPage = 101;
-constexpr int32_t kLineMemoAction = 1;
 
 }  // namespace zv

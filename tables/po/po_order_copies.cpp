@@ -32,14 +32,13 @@
 #include "tables/po/po_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kMemoText1 = 300;
-constexpr int32_t kMemoText2 = 301;
 constexpr int32_t kMemoPage = 0;
 constexpr int32_t kInputPurchaseAndDiscount = 17432;  // "PO-INPUTPURCHASEANDDISCOUNT"
 constexpr int32_t kLineDescriptionFromOrder = 1;
@@ -69,14 +68,15 @@ void _TTablePOHead::AssignTo(POrderJournalHeadObject& t) {
   t.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
   t.ReceivedDate->SetAsInteger(o.ConfirmedArrivalDate->AsInteger());
   t.Reference->SetAsString(o.Reference->AsString());
-  t.DebCred->SetAsInteger(_TTablePOrderJournalHead::kInvoice);
+  t.DebCred->SetAsInteger(_cbDebet);
   SetIfNotEmpty(t.Dim1, o.Dim1);
   SetIfNotEmpty(t.Dim2, o.Dim2);
   SetIfNotEmpty(t.Dim3, o.Dim3);
   t.InputWithTax->SetAsBoolean(false);
   if (auto* receipts = TargetTable<_TTablePOrderJournalHead>(t.Vendor))
     if (TzvField* notes = receipts->FieldByNameZv("Notes"))
-      notes->SetAsString(GetGeMemo(GetDefaultDatabase(*this), IDTABLEPOHEAD, o.RecordId->AsInteger(), kMemoText1, kMemoPage));
+      notes->SetAsString(
+          GetGeMemo(GetDefaultDatabase(*this), IDTABLEPOHEAD, o.RecordId->AsInteger(), kPOHeadText1MemoId, kMemoPage));
 }
 
 // The importer's reference names the order: its number, zero-filled to six digits, and the year
@@ -106,7 +106,8 @@ void _TTablePOHead::AssignTo(SOHeadObject& t) {
   SetIfNotEmpty(t.CAddress2, o.ShipToAddress2);
   if (auto* sales = TargetTable<_TTableSoHead>(t.Customer)) {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-    for (const auto& [field, memo] : {std::pair{"Text1", kMemoText1}, std::pair{"Text2", kMemoText2}})
+    for (const auto& [field, memo] :
+         {std::pair{"Text1", kPOHeadText1MemoId}, std::pair{"Text2", kPOHeadText2MemoId}})
       if (TzvField* text = sales->FieldByNameZv(field))
         text->SetAsString(GetGeMemo(db, IDTABLEPOHEAD, o.RecordId->AsInteger(), memo, kMemoPage));
   }

@@ -14,6 +14,7 @@
 #include "tables/in/variation_trans.h"
 #include "tables/po/po_journal_head.h"
 #include "vocabulary/combo_types.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -32,7 +33,7 @@ public:
 
 private:
   bool ReadOrderLine(int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) {
-    out.TransType = kVariationTransTypePurchaseOrder;
+    out.TransType = _invTransTypePurchaseOrders;
     if (!ReadVariationDocumentLine(fDatabase, fHeads[0], IDTABLEPOHEAD, fLines[0], IDTABLEPOLINE, headRecordId, lineId))
       return true;
     TzvTable& line = *fLines[0];
@@ -49,7 +50,7 @@ private:
   // The receipt's lines are walked by its RecordId, as the other documents' are: the plain table
   // over the receipt lines' definition has no key on the fixed line number.
   bool ReadReceiptLine(int32_t master, int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) {
-    out.TransType = kVariationTransTypeReceipt;
+    out.TransType = _invTransTypePOJournal;
     const bool posted = master == IDTABLEPOPOSTEDJHEAD;
     const int i = posted ? 2 : 1;
     if (!ReadVariationDocumentLine(fDatabase, fHeads[i], master, fLines[i], posted ? IDTABLEPOPOSTEDJLINE : IDTABLEPOJLINE,
@@ -57,7 +58,7 @@ private:
       return true;
     TzvTable& line = *fLines[i];
     out.LineFound = true;
-    out.Origin = posted ? kVariationTransOriginPostedReceipt : kVariationTransOriginOpenReceipt;
+    out.Origin = posted ? _cbPOPostedJournal : _cbPOJournal;
     out.Date = line.FieldByNameZv("InvoiceDate")->AsDate();
     out.ItemCode = line.FieldByNameZv("InputCode")->AsString();
     out.Description = line.FieldByNameZv("Text")->AsString();

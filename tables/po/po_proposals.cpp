@@ -23,14 +23,13 @@
 #include "tables/in/item_warehouse.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
 // Item classes a proposal takes: stock items, services and bills of materials.
-constexpr int32_t kService = 1;
-constexpr int32_t kBillOfMaterials = 4;
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_POPROHEA_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPOProposalsHeadKeys[] = {
@@ -313,10 +312,10 @@ void _TTablePoPropositionLine::Validate(std::vector<std::string>* warningMessage
   if (item.SkipInPurchaseOrderSuggestions->AsBoolean())
     rules.FailMarking(o.ItemCode, POProposalsText("Hakað er við sleppa á pantanatillögu á vöruspjaldi %s", 3024581, {itemCode}));
   const int32_t kind = item.ItemClass->AsInteger();
-  if (kind > kService && kind != kBillOfMaterials)
+  if (kind > _cbServiceItem && kind != _cbBOMItem)
     rules.FailMarking(o.ItemCode, POProposalsText("Einungis er hægt að skrá lagervöru/þjónustuvöru/uppskrift á pantanatillögu %s",
                                 3024582, {itemCode}));
-  if (kind == kBillOfMaterials && !InBOMItemCodeIsProduceItem(db, itemCode, false))
+  if (kind == _cbBOMItem && !InBOMItemCodeIsProduceItem(db, itemCode, false))
     rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3024583, {itemCode}));
   if (IsZero(o.Quantity->AsFloat())) rules.FailMarking(o.Quantity, POProposalsText("Skrá verður inn magn!", 3018320));
   if (!ItemCodeVendorExists(db, itemCode, vendor, false))

@@ -7,12 +7,12 @@
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kPOQualityFieldsQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr const char* kQualityFields[] = {"QualityCheckBox1", "QualityCheckBox2",    "QualityCheckBox3",
                                           "QualityCheckBox4", "QualityCheckBox5",    "QualityCheckBox6",
                                           "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
@@ -21,7 +21,7 @@ constexpr int kHiddenBox = 5;  // box 6
 
 }  // namespace
 
-bool QualityControlOn(TzvTable& head) { return GetDefaultDatabase(head).GetGeCtrlNumber(kPOQualityFieldsQualityControl) == 1; }
+bool QualityControlOn(TzvTable& head) { return GetDefaultDatabase(head).GetGeCtrlNumber(setting::kInQualityControl) == 1; }
 
 void AddQualityFields(TzvTable& head, int32_t labelTableId) {
   for (int i = 0; i < kQualityBoxes; ++i)

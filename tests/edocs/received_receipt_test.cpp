@@ -15,6 +15,7 @@
 #include "tables/ge/edoc_notifications.h"
 #include "tables/in/item_vendors.h"
 #include "tests/tables/po/po_receipt_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv::testing {
@@ -131,7 +132,7 @@ TEST_F(ReceivedReceipt, AnInvoiceBecomesAReceiptWhoseLinesArePricedAsTyped) {
   EXPECT_EQ(_BOff_(h.Vendor->AsString()), "5101");
   EXPECT_EQ(h.VendorName->AsString(), "Heildsalan ehf.");
   EXPECT_EQ(h.InvoiceNumber->AsString(), "INV-2026-123");  // whole
-  EXPECT_EQ(h.DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
+  EXPECT_EQ(h.DebCred->AsInteger(), _cbDebet);
   EXPECT_EQ(h.POJournalOrigin->AsInteger(), _cbPOJHEADBDOCInvoice);
   EXPECT_EQ(h.OriginRecordId->AsInteger(), message);
   EXPECT_EQ(h.PurchaseOrderNumber->AsInteger(), 0);
@@ -162,7 +163,7 @@ TEST_F(ReceivedReceipt, ACreditNoteTurnsTheReceiptAndANumberedReferenceIsTheOrde
   service_->InsertBDocPOJCreditNote(
       reader_.ConvertCreditNoteToRmObj(Document(true, "5101", "KR-9", "77", {{"P-1", 2, 40, 0, 0, 0, 80}})), Message());
   heads_->Last();
-  EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _TTablePOrderJournalHead::kCreditNote);
+  EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _cbCredit);
   EXPECT_EQ(heads_->Obj().PurchaseOrderNumber->AsInteger(), 77);
   EXPECT_EQ(heads_->FieldByNameZv("Notes")->AsString().rfind("Sending 7", 0), 0u);
   EXPECT_EQ(heads_->FieldByNameZv("Notes")->AsString().find("Order reference"), std::string::npos);

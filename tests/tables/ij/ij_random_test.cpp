@@ -123,7 +123,7 @@ public:
   // below nothing here, as a count or a movement out may take it.
   void PostStockRows(_TTableInJournalLine& line) {
     _TTableINTrans& t = Rows();
-    const bool transfer = line.GetMasterTable()->Obj().InventoryCode->AsInteger() == kInJournalTransfer;
+    const bool transfer = line.GetMasterTable()->Obj().InventoryCode->AsInteger() == _cbTransfer;
     const double quantity = line.Obj().Qantity->AsFloat();
     t.Insert();
     line.AssignTo(t);
@@ -163,13 +163,13 @@ std::vector<TRandomOperation> JournalOperations(TJournalDesk& desk) {
       {"new journal",
        [d](std::mt19937& random) {
          const bool posted = random() % 3 == 0;
-         const int32_t kinds[] = {kInJournalInventory, kInJournalTransfer, kInJournalCount};
+         const int32_t kinds[] = {_cbInventory, _cbTransfer, _cbInventoryCount};
          const int32_t kind = posted ? kinds[random() % 2] : kinds[random() % 3];
          Tables& t = d->Open(posted);
          const char* from = OneOf(random, kWarehouses);
          JournalWorld::AddHead(*t.Head, kind, [&](InJournalHeadObject& h) {
            h.Warehouse->SetAsString(from);
-           if (kind == kInJournalTransfer) h.ToWareHouse->SetAsString(std::string(from) == "BG1" ? "BG2" : "BG1");
+           if (kind == _cbTransfer) h.ToWareHouse->SetAsString(std::string(from) == "BG1" ? "BG2" : "BG1");
          });
        }},
       {"add line",
@@ -222,7 +222,7 @@ std::vector<TRandomOperation> JournalOperations(TJournalDesk& desk) {
          InJournalHeadObject& o = t.Head->Obj();
          const char* from = OneOf(random, kWarehouses);
          o.Warehouse->SetAsString(from);
-         if (o.InventoryCode->AsInteger() == kInJournalTransfer)
+         if (o.InventoryCode->AsInteger() == _cbTransfer)
            o.ToWareHouse->SetAsString(std::string(from) == "BG1" ? "BG2" : "BG1");
          o.Description->SetAsString("Breytt " + std::to_string(random() % 100));
          t.Head->Post();
@@ -283,7 +283,7 @@ protected:
         if (!posted) continue;
         const double q = l.Qantity->AsFloat();
         const std::string item = BOff(l.ItemCode->AsString());
-        if (kinds[id] == kInJournalTransfer) {
+        if (kinds[id] == _cbTransfer) {
           expected[{item, BOff(l.Warehouse->AsString())}] -= q;
           expected[{item, BOff(l.ToWarehouse->AsString())}] += q;
         } else {
@@ -339,8 +339,8 @@ TEST_F(IjRandom, TwoStationsOnTheSameJournalsAndItemsKeepCountersLinesAndStock) 
   {
     TJournalDesk& desk = Desk();
     for (bool posted : {false, true})
-      for (int32_t kind : {kInJournalInventory, kInJournalTransfer, kInJournalCount})
-        if (!posted || kind != kInJournalCount) AddHead(*desk.Open(posted).Head, kind);
+      for (int32_t kind : {_cbInventory, _cbTransfer, _cbInventoryCount})
+        if (!posted || kind != _cbInventoryCount) AddHead(*desk.Open(posted).Head, kind);
   }
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 41, RandomSteps(25),
@@ -369,7 +369,7 @@ TEST_F(IjRandom, TwoStationsOnTheSameJournalsAndItemsKeepCountersLinesAndStock) 
 // refused).
 std::pair<int, int> IjRandom::ActWhileAnotherUserPostsToTheJournal(const std::function<void(Tables&)>& act) {
   using namespace testing_company;
-  const int32_t id = PostedJournal(kInJournalInventory, {2});
+  const int32_t id = PostedJournal(_cbInventory, {2});
   const std::vector<int32_t> lines = Desk().Lines({id, true});
   if (lines.size() != 1) return {5, 5};
   const std::filesystem::path held = dir_ / ("journal" + std::to_string(id) + ".held");

@@ -13,6 +13,7 @@
 #include "tables/in/item_vendors.h"
 #include "tables/in/unit_queries.h"
 #include "tests/tables/ij/journal_world.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(JournalEntry, ACountAgainstTenOnHandGivesTheDifferenceCostByMethodAndPack
   CreateInItemUnitCodeLink(*db_, "V2", "ks", 2, false);
   Post(Row{.Origin = 27, .Seq = 1, .Item = "V2", .Quantity = 10, .Date = Day(2024, 3, 1), .CostPrice = 10});
 
-  InJournalLineObject& l = Type(kInJournalCount, "V2");
+  InJournalLineObject& l = Type(_cbInventoryCount, "V2");
   EXPECT_EQ(l.Warehouse->AsString(), "BG1");
   EXPECT_DOUBLE_EQ(l.InventOnHand->AsFloat(), 10);
   l.UnitCode->SetAsString("ks");
@@ -94,7 +95,7 @@ TEST_F(JournalEntry, ACountedQuantityIsTakenAgainstTheStockOnHand) {
   };
   for (const Case& c : {Case{12, 2}, Case{7, -3}, Case{10, 0}}) {
     SCOPED_TRACE(c.Counted);
-    InJournalLineObject& l = Type(kInJournalCount, "V1");
+    InJournalLineObject& l = Type(_cbInventoryCount, "V1");
     EXPECT_DOUBLE_EQ(l.InventOnHand->AsFloat(), 10);
     l.CountedQuantity->SetAsFloat(c.Counted);
     EXPECT_DOUBLE_EQ(l.Qantity->AsFloat(), c.Quantity);
@@ -102,7 +103,7 @@ TEST_F(JournalEntry, ACountedQuantityIsTakenAgainstTheStockOnHand) {
     lines_->Cancel();
   }
   // Only a count asks for the stock on hand.
-  InJournalLineObject& l = Type(kInJournalInventory, "V1");
+  InJournalLineObject& l = Type(_cbInventory, "V1");
   EXPECT_DOUBLE_EQ(l.InventOnHand->AsFloat(), 0);
   lines_->Cancel();
 }
@@ -110,7 +111,7 @@ TEST_F(JournalEntry, ACountedQuantityIsTakenAgainstTheStockOnHand) {
 TEST_F(JournalEntry, TheInputQuantityIsThePackagesWithUnitCodesElseTheQuantity) {
   CardCost("V1", 0, 0);
   {
-    InJournalLineObject& l = Type(kInJournalInventory, "V1");
+    InJournalLineObject& l = Type(_cbInventory, "V1");
     lines_->InputQuantity()->SetAsFloat(5);
     EXPECT_DOUBLE_EQ(l.Qantity->AsFloat(), 5);
     lines_->Cancel();
@@ -198,7 +199,7 @@ TEST_F(JournalEntry, AStockMovementTakesTheVendorsPriceLessDiscountElseTheItemsP
   };
   for (const Case& c : {Case{"100", 90, 100}, Case{"300", 70, 0}}) {
     SCOPED_TRACE(c.Vendor);
-    AddHead(*head_, kInJournalInventory);
+    AddHead(*head_, _cbInventory);
     lines_->Insert();
     InJournalLineObject& l = lines_->Obj();
     l.JournalDate->SetAsDate(Day(2024, 3, 15));
@@ -217,7 +218,7 @@ TEST_F(JournalEntry, ABarcodeTypedAsTheItemBecomesTheItemsCode) {
   barcodes.Obj().ItemCode->SetAsString("V2");
   barcodes.Obj().BarCode->SetAsString("5690000000022");
   barcodes.Post();
-  InJournalLineObject& l = Type(kInJournalInventory, "5690000000022");
+  InJournalLineObject& l = Type(_cbInventory, "5690000000022");
   EXPECT_EQ(l.ItemCode->AsString(), "V2");
   EXPECT_EQ(lines_->Initemsobj().ItemCode->AsString(), "V2");
   lines_->Cancel();
@@ -227,7 +228,7 @@ TEST_F(JournalEntry, ALocationTypedOnALineIsTheItemsLocationInTheWarehouse) {
   db_->SetGeCtrlNumber(10, 1);  // warehouses in use, read when the lines open
   lines_->Close();
   lines_->Open();
-  InJournalLineObject& l = Type(kInJournalInventory, "V1");
+  InJournalLineObject& l = Type(_cbInventory, "V1");
   l.Qantity->SetAsFloat(1);
   TzvField* location = lines_->FieldByNameZv("LocationInWarehouse");
   location->SetAsString("H7");
@@ -253,7 +254,7 @@ TEST_F(JournalEntry, ALocationTypedOnALineIsTheItemsLocationInTheWarehouse) {
 }
 
 TEST_F(JournalEntry, ProfitRatiosFollowTheCostAndAZeroRateBecomesOne) {
-  InJournalLineObject& l = Type(kInJournalBillOfMaterial, "V1");
+  InJournalLineObject& l = Type(_cbBillOfMaterial, "V1");
   l.Price1->SetAsFloat(100);
   l.CostPrice->SetAsFloat(80);
   EXPECT_DOUBLE_EQ(l.ProfitRatio1->AsFloat(), 25);
@@ -326,7 +327,7 @@ protected:
     InJournalLineObject& l = lines_->Obj();
     l.ItemCode->SetAsString("V1");
     l.Warehouse->SetAsString("BG1");
-    l.ToWarehouse->SetAsString(kind == kInJournalTransfer ? "BG2" : "");
+    l.ToWarehouse->SetAsString(kind == _cbTransfer ? "BG2" : "");
     l.JournalDate->SetAsDate(Day(2024, 3, 15));
     l.Qantity->SetAsFloat(1);
     fill(l);
@@ -453,7 +454,7 @@ TEST_F(JournalValidation, ATransferBeyondStockOfANegativeStockItemOnlyWarns) {
 }
 
 TEST_F(JournalValidation, WithoutADisplayTheFirstBrokenRuleIsRaised) {
-  AddHead(*head_, kInJournalInventory);
+  AddHead(*head_, _cbInventory);
   lines_->Insert();
   lines_->Obj().ItemCode->SetAsString("V1");
   try {

@@ -32,7 +32,7 @@ TEST_F(Journals, ANewHeadIsAStockMovementOfTheUserNowAndTheLinesTakeItsWarehouse
   EXPECT_EQ(h.Warehouse->AsString(), GetDefaultWareHouse(*db_));
   EXPECT_GT(h.CreatedDate->AsFloat(), 0);
   h.Description->SetAsString("Flutningur");
-  h.InventoryCode->SetAsInteger(kInJournalTransfer);
+  h.InventoryCode->SetAsInteger(_cbTransfer);
   h.Warehouse->SetAsString("BG2");
   h.ToWareHouse->SetAsString("BG1");
   head.Post();
@@ -62,7 +62,7 @@ TEST_F(Journals, BulkNumbersComeFromTheKindsCounterOnceAndNeverToPostedHeads) {
   }
   _TTableInPostedJournalHead posted(db_.get());
   posted.Open();
-  JournalWorld::AddHead(posted, kInJournalInventory);
+  JournalWorld::AddHead(posted, _cbInventory);
   EXPECT_EQ(posted.Obj().BulkId->AsInteger(), 0);
 }
 
@@ -108,7 +108,7 @@ TEST_F(Journals, PostedHeadsAndTransfersUnderWayCannotBeDeleted) {
   std::string text;
   _TTableInPostedJournalHead posted(db_.get());
   posted.Open();
-  JournalWorld::AddHead(posted, kInJournalInventory);
+  JournalWorld::AddHead(posted, _cbInventory);
   EXPECT_FALSE(posted.CanDelete(text));
   EXPECT_EQ(text, "Ekki má eyða uppfærðri birgðadagbók");
 
@@ -117,7 +117,7 @@ TEST_F(Journals, PostedHeadsAndTransfersUnderWayCannotBeDeleted) {
   head.Open();
   lines.Open();
   lines.ActiveMaster(&head);
-  JournalWorld::AddHead(head, kInJournalTransfer, [](InJournalHeadObject& h) { h.TransferStatus->SetAsInteger(1); });
+  JournalWorld::AddHead(head, _cbTransfer, [](InJournalHeadObject& h) { h.TransferStatus->SetAsInteger(1); });
   EXPECT_FALSE(head.CanDelete(text));
   EXPECT_EQ(text, "Aðeins má fella dagbækur með stöðu \"Enginn\". Þessi dagbók er með stöðu \"Í vinnslu\".");
   JournalWorld::AddLine(lines, 1, [](InJournalLineObject& l) { l.TransferStatus->SetAsInteger(1); });
@@ -127,8 +127,8 @@ TEST_F(Journals, PostedHeadsAndTransfersUnderWayCannotBeDeleted) {
 
 TEST_F(Journals, DeletingAPostedLineTakesItsStockRowsAndOnHandFollows) {
   const double before1 = Stock("V1", "BG1"), before2 = Stock("V1", "BG2");
-  const int32_t transfer = PostedJournal(kInJournalTransfer, {4, 3});
-  const int32_t movement = PostedJournal(kInJournalInventory, {5, 2});
+  const int32_t transfer = PostedJournal(_cbTransfer, {4, 3});
+  const int32_t movement = PostedJournal(_cbInventory, {5, 2});
   EXPECT_EQ(StockRowCount(_cbInJournal, transfer), 4);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), before1 - 7 + 7);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG2"), before2 + 7);
@@ -166,7 +166,7 @@ TEST_F(Journals, DeletingAnOpenTransferLineTakesTheRowsOfItsFixedNumber) {
     head.Open();
     lines.Open();
     lines.ActiveMaster(&head);
-    const int32_t id = JournalWorld::AddHead(head, kInJournalTransfer);
+    const int32_t id = JournalWorld::AddHead(head, _cbTransfer);
     JournalWorld::AddLine(lines, 1, [&](InJournalLineObject& l) { l.TransferStatus->SetAsInteger(c.Status); });
     for (int32_t seq : {1, 2, 3}) Post(Row{.Origin = _cbInOpenJournal, .Seq = seq, .Quantity = 1});
     // The rows of the helper belong to head 1: move them under this head.
@@ -240,7 +240,7 @@ TEST_F(Journals, AStockRowCarriesTheFabricationBatchOfABillOfMaterialJournal) {
   lines.ActiveMaster(&head);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
-    JournalWorld::AddHead(head, kInJournalInventory, [&](InJournalHeadObject& h) {
+    JournalWorld::AddHead(head, _cbInventory, [&](InJournalHeadObject& h) {
       h.UserName->SetAsString(c.UserName);
       h.JournalType->SetAsInteger(c.JournalType);
     });
@@ -260,7 +260,7 @@ TEST_F(Journals, AStockRowsCostAmountIsRoundedButItsCostPriceIsNot) {
   head.Open();
   lines.Open();
   lines.ActiveMaster(&head);
-  JournalWorld::AddHead(head, kInJournalInventory);
+  JournalWorld::AddHead(head, _cbInventory);
   JournalWorld::AddLine(lines, 3, [](InJournalLineObject& l) { l.CostPrice->SetAsFloat(1.234); });
   _TTableINTrans t(db_.get());
   t.Open();
@@ -285,7 +285,7 @@ TEST_F(Journals, AStockRowsCostAmountIsRoundedButItsCostPriceIsNot) {
 }
 
 TEST_F(Journals, APostedJournalIsCopiedIntoANewOpenOneLineForLine) {
-  const int32_t posted = PostedJournal(kInJournalInventory, {5, -2, 7});
+  const int32_t posted = PostedJournal(_cbInventory, {5, -2, 7});
   const int32_t copy = CopyInJHead(*db_, posted, true);
   ASSERT_GT(copy, 0);
   ASSERT_TRUE(InJournalExists(*db_, copy, false));
@@ -307,7 +307,7 @@ TEST_F(Journals, APostedJournalIsCopiedIntoANewOpenOneLineForLine) {
 }
 
 TEST_F(Journals, JournalLookupsFindHeadsAndLinesAndNameTheMissingKey) {
-  const int32_t posted = PostedJournal(kInJournalInventory, {1});
+  const int32_t posted = PostedJournal(_cbInventory, {1});
   EXPECT_TRUE(InPostedJournalExists(*db_, posted, false));
   EXPECT_FALSE(InJournalExists(*db_, posted + 100, false));
   _TTableInPostedJournalLine lines(db_.get());
@@ -341,7 +341,7 @@ TEST_F(JournalCompanies, ACopyStaysInTheCompanyOfTheFacadeItIsAskedOf) {
     head.Open();
     lines.Open();
     lines.ActiveMaster(&head);
-    source = JournalWorld::AddHead(head, kInJournalInventory);
+    source = JournalWorld::AddHead(head, _cbInventory);
     JournalWorld::AddLine(lines, 4);
   }
   const int32_t copy = CopyInJHead(*ft, source, false);

@@ -14,6 +14,7 @@
 #include "tables/ij/in_journal_head.h"
 #include "tables/ij/in_journal_line.h"
 #include "tests/tables/in/stock_world.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 
@@ -50,7 +51,7 @@ public:
     h.Description->SetAsString("Birgðabók");
     h.AccountPeriod->SetAsString("2024");
     h.Warehouse->SetAsString("BG1");
-    if (kind == kInJournalTransfer) h.ToWareHouse->SetAsString("BG2");
+    if (kind == _cbTransfer) h.ToWareHouse->SetAsString("BG2");
     if (more) more(h);
     head.Post();
     return h.RecordId->AsInteger();
@@ -72,7 +73,7 @@ protected:
     t.Open();
     t.Insert();
     line.AssignTo(t);
-    const bool transfer = line.GetMasterTable()->Obj().InventoryCode->AsInteger() == kInJournalTransfer;
+    const bool transfer = line.GetMasterTable()->Obj().InventoryCode->AsInteger() == _cbTransfer;
     const double quantity = line.Obj().Qantity->AsFloat();
     if (transfer) t.Obj().Quantity->SetAsFloat(-quantity);
     t.Post();

@@ -8,6 +8,7 @@
 #include "engine/field_support.h"
 #include "tables/in/in_trans.h"
 #include "tests/tables/ij/journal_world.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -15,8 +16,8 @@ namespace {
 using StockIntegrity = JournalWorld;
 
 TEST_F(StockIntegrity, EachRowIsHeldAgainstTheLineThatWroteIt) {
-  const int32_t transfer = PostedJournal(kInJournalTransfer, {4});
-  const int32_t movement = PostedJournal(kInJournalInventory, {5});
+  const int32_t transfer = PostedJournal(_cbTransfer, {4});
+  const int32_t movement = PostedJournal(_cbInventory, {5});
   int32_t movementLine = 0;
   {
     _TTableINTrans rows(db_.get());

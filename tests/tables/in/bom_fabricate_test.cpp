@@ -19,6 +19,8 @@
 #include "tables/in/in_trans.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/in/bom_world.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv::testing {
 namespace {
@@ -123,7 +125,7 @@ protected:
     _TTableINTrans trans(db_.get());
     trans.Open();
     trans.SetIndexNumber(1);
-    if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(kFab), Variant(0)})) trans.Delete();
+    if (trans.Findkey({Variant(_cbINBOMFabricate), Variant(kFab), Variant(0)})) trans.Delete();
   }
 
   // The fabrication's stock transactions: sequence -> (item, quantity, cost amount, batch).
@@ -132,7 +134,7 @@ protected:
     t.Open();
     std::map<int32_t, std::tuple<std::string, double, double, std::string>> out;
     for (t.First(); !t.Eof(); t.Next())
-      if (t.Obj().Origin->AsInteger() == kInTransOriginFabrication && t.Obj().HeadId->AsInteger() == kFab)
+      if (t.Obj().Origin->AsInteger() == _cbINBOMFabricate && t.Obj().HeadId->AsInteger() == kFab)
         out[t.Obj().SequenceNumber->AsInteger()] = {t.Obj().ItemCode->AsString(), t.Obj().Quantity->AsFloat(),
                                                     t.Obj().CostAmount->AsFloat(), t.Obj().BatchNumber->AsString()};
     return out;
@@ -235,7 +237,7 @@ TEST_F(Fabricate, ARowEditedToNothingHasNoCostPrice) {
   t.Open();
   t.SetIndexNumber(1);
   for (int32_t seq : {1, 0}) {
-    ASSERT_TRUE(t.Findkey({Variant(kInTransOriginFabrication), Variant(kFab), Variant(seq)})) << seq;
+    ASSERT_TRUE(t.Findkey({Variant(_cbINBOMFabricate), Variant(kFab), Variant(seq)})) << seq;
     EXPECT_DOUBLE_EQ(t.Obj().Quantity->AsFloat(), 0) << seq;
     EXPECT_DOUBLE_EQ(t.Obj().CostPrice->AsFloat(), 0) << seq;
   }

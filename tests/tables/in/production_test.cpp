@@ -27,6 +27,7 @@
 #include "tables/in/production_plans.h"
 #include "tables/in/production_queries.h"
 #include "tests/facade/company_processes.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -580,7 +581,7 @@ TEST_F(ProductionWorld, AJournalRunsBatchComponentKeepsOrResplitsItsOwnTakes) {
     _TTableINTrans t(db_.get());
     t.Open();
     for (t.First(); !t.Eof(); t.Next())
-      if (t.Obj().Origin->AsInteger() == kInTransOriginFabrication && t.Obj().HeadId->AsInteger() == kRun)
+      if (t.Obj().Origin->AsInteger() == _cbINBOMFabricate && t.Obj().HeadId->AsInteger() == kRun)
         byBatch[t.Obj().BatchNumber->AsString()] += t.Obj().Quantity->AsFloat();
     for (const char* batch : {"B1", "B2"}) {
       const double received = std::string(batch) == "B1" ? 3 : 5;

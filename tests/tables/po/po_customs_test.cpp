@@ -17,6 +17,8 @@
 #include "tables/po/po_customs_replies.h"
 #include "tables/system/public_lists.h"
 #include "tests/tables/ip/pricing_fixture.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv::testing {
 namespace {
@@ -371,7 +373,7 @@ TEST_F(PoCustomsTest, DeletingAHeadRefusedInStatusTwoOrThreeElseTakesEverything)
   connections.Insert();
   connections.Obj().HeadId->SetAsInteger(id);
   connections.Obj().SequenceNumber->SetAsInteger(sequence);
-  connections.Obj().ConnectionType->SetAsInteger(kConnectionInvoice);
+  connections.Obj().ConnectionType->SetAsInteger(_cbCustomsInvoice);
   connections.Obj().ExtraInfo->SetAsString("F-100");
   connections.Post();
   {
@@ -381,7 +383,7 @@ TEST_F(PoCustomsTest, DeletingAHeadRefusedInStatusTwoOrThreeElseTakesEverything)
     EXPECT_EQ(lines_->FieldByNameZv("Code_")->AsString(), "M1");
   }
 
-  for (int32_t status : {kCustomsStatusSent, kCustomsStatusFinished}) {
+  for (int32_t status : {_cbPOCustomReportEDISent, _cbPOCustomReportEDIFinished}) {
     SetStatus(status);
     std::string refusal;
     EXPECT_FALSE(heads_->CanDelete(refusal));
@@ -406,12 +408,12 @@ TEST_F(PoCustomsTest, ConnectionsAreUpperCasedAndChecked) {
     const char* Stored;
   };
   const Case cases[] = {
-      {kConnectionInvoice, "f-200", true, "F-200"},
-      {kConnectionInvoice, " ", false, ""},
-      {kConnectionContainer, "abc1234", false, ""},  // not 11 characters
-      {kConnectionContainer, "CSQU3054383", true, "CSQU3054383"},
+      {_cbCustomsInvoice, "f-200", true, "F-200"},
+      {_cbCustomsInvoice, " ", false, ""},
+      {_cbCustomsContainer, "abc1234", false, ""},  // not 11 characters
+      {_cbCustomsContainer, "CSQU3054383", true, "CSQU3054383"},
       // 200 Icelandic letters are within the 255 characters the info keeps, whatever their bytes.
-      {kConnectionInvoice, nullptr, true, nullptr},
+      {_cbCustomsInvoice, nullptr, true, nullptr},
   };
   std::string letters;
   for (int i = 0; i < 200; ++i) letters += "þ";
@@ -463,7 +465,7 @@ TEST_F(PoCustomsTest, AnExportHeadSumsItsQuantitiesAndItsLineDeleteTakesItsConne
   connections.Insert();
   connections.Obj().HeadId->SetAsInteger(id);
   connections.Obj().SequenceNumber->SetAsInteger(lines.Obj().SequenceNumber->AsInteger());
-  connections.Obj().ConnectionType->SetAsInteger(kConnectionContainer);
+  connections.Obj().ConnectionType->SetAsInteger(_cbCustomsContainer);
   connections.Obj().ExtraInfo->SetAsString("CSQU3054383");
   connections.Post();
   EXPECT_EQ(Count(connections, id), 1);

@@ -34,6 +34,7 @@
 #include "tables/so/so_misc.h"
 #include "tests/support/two_stations.h"
 #include "tests/tables/ip/pricing_fixture.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv::testing {
 namespace {
@@ -532,7 +533,7 @@ protected:
       ++p.Heads;
       p.Cost += heads.Obj().TotalCostAmount->AsFloat();
       p.Foreign += heads.Obj().TotalForeignAmount->AsFloat();
-      EXPECT_EQ(heads.Obj().Status->AsInteger(), _TTablePOHead::kStatusDelivered);
+      EXPECT_EQ(heads.Obj().Status->AsInteger(), _cbPOSHandled);
       for (lines.First(); !lines.Eof(); lines.Next())
         if (lines.Obj().HeadId->AsInteger() == heads.Obj().RecordId->AsInteger()) ++p.Lines;
     }
@@ -623,7 +624,7 @@ TEST_F(PoDeliveryTest, AnotherVendorsPostedOrderOfTheSameNumberIsNotTaken) {
     other.Insert();
     other.Obj().PurchaseOrderNumber->SetAsInteger(number);
     other.Obj().Vendor->SetAsString("5101");
-    other.Obj().Status->SetAsInteger(_TTablePOHead::kStatusDelivered);
+    other.Obj().Status->SetAsInteger(_cbPOSHandled);
     other.Post();
   }
   AddLine("1002", 1);

@@ -13,6 +13,7 @@
 #include "tests/support/random_heads.h"
 #include "tests/support/random_sequence.h"
 #include "tests/tables/po/po_receipt_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -68,8 +69,7 @@ protected:
            heads_->Edit();
            POrderJournalHeadObject& h = heads_->Obj();
            if (random() % 2 == 0)
-             h.DebCred->SetAsInteger(random() % 2 == 0 ? _TTablePOrderJournalHead::kInvoice
-                                                       : _TTablePOrderJournalHead::kCreditNote);
+             h.DebCred->SetAsInteger(random() % 2 == 0 ? _cbDebet : _cbCredit);
            else
              h.Reference->SetAsString("SEND-" + std::to_string(random() % 100));
            heads_->Post();

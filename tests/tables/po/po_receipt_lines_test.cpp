@@ -17,6 +17,7 @@
 #include "tables/in/item_vendors.h"
 #include "tables/po/po_journal_line_settings.h"
 #include "tests/tables/po/po_receipt_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -253,7 +254,7 @@ TEST_F(PoReceiptLineTest, ATurnedReceiptKeepsTheCountOfOpenReceipts) {
   const int32_t line = LineNo();
   EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, 5);
   heads_->Edit();
-  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Obj().DebCred->SetAsInteger(_cbCredit);
   heads_->Post();
   EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, -5);
   const Row row = StockRow(26, number, line);
@@ -374,8 +375,7 @@ TEST_F(PoReceiptLineTest, AfterAnyRunTheCountsStockAndTotalsAgreeWithTheLines) {
   NewReceipt("R-25");
   AddItemLine(2, 10, 12, true);
   AddItemLine(4, 10, 12, false);
-  for (int32_t debCred : {_TTablePOrderJournalHead::kCreditNote, _TTablePOrderJournalHead::kInvoice,
-                          _TTablePOrderJournalHead::kCreditNote}) {
+  for (int32_t debCred : {_cbCredit, _cbDebet, _cbCredit}) {
     heads_->Edit();
     heads_->Obj().DebCred->SetAsInteger(debCred);
     heads_->Post();

@@ -13,6 +13,7 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/item_vendors.h"
 #include "tests/tables/po/po_receipt_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(PoReceiptPriceTest, ATurnedReceiptNegatesAndRepricesItsUnbookedLinesOnly)
     lines_->BookToInTrans = false;
   }
   heads_->Edit();
-  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Obj().DebCred->SetAsInteger(_cbCredit);
   heads_->Post();
   lines_->First();
   EXPECT_FALSE(L().BookedToIntrans->AsBoolean());

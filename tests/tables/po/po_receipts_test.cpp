@@ -33,6 +33,7 @@
 #include "tables/po/po_proposals.h"
 #include "tables/so/so_misc.h"
 #include "tests/tables/po/po_receipt_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -319,13 +320,13 @@ TEST_F(PoReceiptTest, TheHeadRulesWithTheirTexts) {
   // A receipt turns into a credit note at once, with or without lines (the lines follow at its
   // post); a full recalculation marks the receipt calculated.
   heads_->Edit();
-  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Obj().DebCred->SetAsInteger(_cbCredit);
   heads_->Cancel();
   AddLine(10, 10, 12.4, 10);
   heads_->Edit();
-  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Obj().DebCred->SetAsInteger(_cbCredit);
   heads_->Cancel();
-  EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
+  EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _cbDebet);
   heads_->Calculate();
   EXPECT_EQ(heads_->Obj().POJournalCalcMethod->AsInteger(), 1);
 }

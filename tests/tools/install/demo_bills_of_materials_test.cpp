@@ -22,6 +22,8 @@
 #include "tables/in/item_warehouse.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/in/bills_of_materials.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 namespace {
@@ -76,7 +78,7 @@ protected:
     _TTableINTrans t(db_.get());
     t.Open();
     t.SetIndexNumber(1);
-    t.SetRange({Variant(kInTransOriginFabrication), Variant(kFab)});
+    t.SetRange({Variant(_cbINBOMFabricate), Variant(kFab)});
     std::map<int32_t, std::pair<double, double>> out;
     for (t.First(); !t.Eof(); t.Next())
       out[t.Obj().SequenceNumber->AsInteger()] = {t.Obj().Quantity->AsFloat(), t.Obj().CostAmount->AsFloat()};
@@ -150,7 +152,7 @@ TEST_F(DemoBills, FabricationAtSaleEndToEnd) {
     _TTableINTrans t(db_.get());
     t.Open();
     t.SetIndexNumber(1);
-    ASSERT_TRUE(t.Findkey({Variant(kInTransOriginFabrication), Variant(kFab), Variant(0)}));
+    ASSERT_TRUE(t.Findkey({Variant(_cbINBOMFabricate), Variant(kFab), Variant(0)}));
     t.Delete();
   }
   EXPECT_TRUE(FabTrans().empty());

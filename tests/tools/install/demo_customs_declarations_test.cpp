@@ -26,6 +26,7 @@
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/in/items.h"
 #include "tools/install/demo/po/purchase_orders.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 namespace {
@@ -183,9 +184,9 @@ TEST_F(DemoCustomsDeclarations, AnOrderOfFourBoxesIsDeclaredCopiedOnAndProposed)
   EXPECT_DOUBLE_EQ(h.FobPrice->AsFloat(), 120);
   EXPECT_DOUBLE_EQ(h.LineNettoWeight->AsFloat(), 2);
   EXPECT_EQ(h.CustomReportStatus->AsInteger(), 0);
-  setStatus(kCustomsStatusSent);
+  setStatus(_cbPOCustomReportEDISent);
   EXPECT_THROW(heads.Delete(), Exception);
-  EXPECT_EQ(h.CustomReportStatus->AsInteger(), kCustomsStatusSent);
+  EXPECT_EQ(h.CustomReportStatus->AsInteger(), _cbPOCustomReportEDISent);
   heads.ActiveDetail(nullptr);
 
   // The same order copied into a receipt, a stock journal and a sales order.

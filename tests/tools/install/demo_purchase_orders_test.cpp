@@ -23,6 +23,7 @@
 #include "tables/so/so_misc.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/in/items.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 namespace {
@@ -75,7 +76,7 @@ protected:
     for (posted.First(); !posted.Eof(); posted.Next())
       if (posted.Obj().PurchaseOrderNumber->AsInteger() == number) {
         ++n;
-        EXPECT_EQ(posted.Obj().Status->AsInteger(), _TTablePOHead::kStatusDelivered);
+        EXPECT_EQ(posted.Obj().Status->AsInteger(), _cbPOSHandled);
       }
     return n;
   }

@@ -29,6 +29,7 @@
 #include "tools/install/demo/ip/price_rules.h"
 #include "tools/install/demo/po/goods_receipts.h"
 #include "tools/install/demo/po/purchase_orders.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
@@ -120,8 +121,8 @@ TEST_F(DemoReceiptPrices, TheReceivedInvoiceAndCreditNoteAreReceiptsOfTheOrderPr
     int Lines;
     double Boxes;
   };
-  for (const Want& w : {Want{kDemoReceivedInvoice, _TTablePOrderJournalHead::kInvoice, 2, 3},
-                        Want{kDemoReceivedCreditNote, _TTablePOrderJournalHead::kCreditNote, 1, 1}}) {
+  for (const Want& w : {Want{kDemoReceivedInvoice, _cbDebet, 2, 3},
+                        Want{kDemoReceivedCreditNote, _cbCredit, 1, 1}}) {
     ASSERT_TRUE(FindReceipt(w.Invoice)) << w.Invoice;
     POrderJournalHeadObject& h = heads_->Obj();
     EXPECT_EQ(h.DebCred->AsInteger(), w.DebCred) << w.Invoice;
@@ -300,7 +301,7 @@ TEST_F(DemoReceiptPrices, ABuyersLineFromTheVendorsCodeToTheItemsNewPrices) {
   // Turned into a credit note: the unbooked lines change sign, the booked ones stay.
   ASSERT_TRUE(FindReceipt(kDemoReceiptInvoice));
   heads_->Edit();
-  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Obj().DebCred->SetAsInteger(_cbCredit);
   heads_->Post();
   int booked = 0, turned = 0;
   for (lines_->First(); !lines_->Eof(); lines_->Next()) {
