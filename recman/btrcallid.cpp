@@ -257,7 +257,7 @@ int16_t ReplaceRecordFile(const char* from, const char* to) {
   if (from == nullptr || to == nullptr) return kStatusFileNameBad;
   Manager& m = TheManager();
   try {
-    std::lock_guard<std::mutex> lock(m.mutex);
+    std::lock_guard<CallMutex> lock(m.mutex);
     return DoReplace(m, from, to);
   } catch (const std::bad_alloc&) {
     return kStatusNoMemory;

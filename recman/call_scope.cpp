@@ -11,7 +11,7 @@ namespace recman {
 namespace {
 
 // The calling thread's hold on the manager's mutex, released while a lock is waited for.
-thread_local std::unique_lock<std::mutex>* tCallLock = nullptr;
+thread_local std::unique_lock<CallMutex>* tCallLock = nullptr;
 // Whether the call paused for a lock (its session marked as waiting meanwhile).
 thread_local bool tCallPaused = false;
 

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "recman/call.h"
+#include "recman/call_mutex.h"
 
 namespace recman {
 
@@ -35,7 +36,7 @@ class CallScope {
 
   Manager& m_;
   const Call& c_;
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<CallMutex> lock_;
   bool answered_ = false;
 };
 

@@ -147,6 +147,24 @@ void KeyCursor::Stop() {
   live_ = -1;
   liveSlot_ = -1;
   pending_ = false;
+  afterOwnWrite_ = false;
+}
+
+bool KeyCursor::StandsOn(uint32_t position) const {
+  return rowPosition_ == position && (LiveFor(key_, true) || LiveFor(key_, false));
+}
+
+void KeyCursor::GoOnAfterOwnWrite() {
+  generation_ = file_.Generation();
+  // The count of a walk from the key's start holds only over one unchanged snapshot.
+  pending_ = false;
+  counting_ = false;
+  afterOwnWrite_ = true;
+}
+
+void KeyCursor::LookAfterOwnWrite() {
+  afterOwnWrite_ = false;
+  file_.EndStaleSnapshot();
 }
 
 sqlite3_stmt* KeyCursor::LiveStatement() const { return slots_[liveSlot_]->get(); }

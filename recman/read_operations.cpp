@@ -175,6 +175,7 @@ int16_t DoGetEqualRemembered(Handle& h, const Call& c) {
 }
 
 bool LiveStepFits(Handle& h, const Call& c) {
+  h.cursor->CheckAfterOwnWrite();
   const int key = c.keyNumber;
   if (key < 0 || h.key != key || !h.cursor->LiveFor(key, c.operation == kOpGetNext)) return false;
   if (c.key == nullptr || c.keyLength < h.cursor->LiveKeyLength()) return false;

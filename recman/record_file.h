@@ -129,6 +129,14 @@ class KeyCursor {
   uint32_t LiveKeyLength() const { return keyLength_; }
   // Ends the live walk (releasing SQLite's read snapshot).
   void Stop();
+  // True when a plain walk is live and stands on the record at `position`.
+  bool StandsOn(uint32_t position) const;
+  // Before a step of a walk that went on past a write of its own (RecordFile::Delete): the file's
+  // kept snapshot is looked at once, as a call on the file looks at it, so that the step sees
+  // what another process committed since the write (the walk then stops and seeks its place).
+  void CheckAfterOwnWrite() {
+    if (afterOwnWrite_) LookAfterOwnWrite();
+  }
 
  private:
   friend class RecordFile;
@@ -148,6 +156,10 @@ class KeyCursor {
   bool FarSideOpen(int key, Seek seek) const;
   void BeginCount();
   int16_t EndOfCount() const;
+  // The walk goes on after its file's commit of a write of this connection (RecordFile::Delete).
+  void GoOnAfterOwnWrite();
+  void LookAfterOwnWrite();
+  bool afterOwnWrite_ = false;  // gone on past an own write: the kept snapshot not looked at since
   RecordFile& file_;
   // The kinds of walk statement live_ numbers: the plain walks, then the filtered ones (key 0
   // forward and backward, then the other keys forward and backward, in the form that hands the
@@ -277,6 +289,13 @@ class RecordFile {
   int16_t Insert(std::string& record, uint32_t& position, DuplicateInfo& dup);
   int16_t Update(uint32_t position, const std::string& expected, std::string& record, DuplicateInfo& dup);
   int16_t Delete(uint32_t position, const std::string& expected);
+  // Delete of the record a live walk stands on (`walk`, a cursor of this file): the walk goes on
+  // past the record after the commit instead of seeking its place again, where the walk's read
+  // snapshot was the newest when the write began and the commit is the only one since. It then
+  // reads in the data the commit left, kept as the file's snapshot, so that the first call after
+  // that finds another process's commit ends it (KeyCursor::CheckAfterOwnWrite). Otherwise the
+  // walk stops, as every other walk of the file does at a write.
+  int16_t Delete(uint32_t position, const std::string& expected, KeyCursor& walk);
 
   // Building blocks of a storage transaction, for applying a client transaction's writes (and
   // replaying them from the transaction log): each assumes BeginWrite succeeded and leaves the
@@ -445,8 +464,17 @@ class RecordFile {
  private:
   RecordFile() = default;
   int16_t LoadSpec();
-  int16_t Begin();
+  // Begins a storage write; every walk of the file stops but `goesOn` (when given), whose read
+  // snapshot becomes the write's when it is the newest (else it stops too).
+  int16_t Begin(KeyCursor* goesOn = nullptr);
   int16_t Commit();
+  // The log's index header as every process sees it (false when it cannot be read whole).
+  bool LogHeader(std::array<unsigned char, 48>& out);
+  // After a commit of this connection made while a walk kept its read snapshot open: keeps that
+  // snapshot as the file's (a snapshot kept before the write went on through it), where `before`
+  // (the header under the write's lock) and the header now show the commit as the only change
+  // since. False when it cannot be kept: no snapshot is kept then.
+  bool KeepOwnCommit(const std::array<unsigned char, 48>& before);
   void Rollback();
   // Inserts the entries of the keys after key 0 that index the record, each leading to `primary`.
   int16_t InsertEntries(const uint8_t* record, uint32_t position, const std::string& primary, DuplicateInfo& dup);

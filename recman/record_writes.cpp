@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "recman/key_encoding.h"
@@ -16,18 +17,32 @@
 #include "recman/transaction_log.h"
 
 namespace recman {
+namespace {
 
-int16_t RecordFile::Begin() {
+// Where the log's index header holds the log's last valid frame (a native 32-bit word), and the
+// length SQLite's automatic checkpoint lets the log grow to before it folds it into the file.
+constexpr size_t kLogHeaderFrames = 16;
+constexpr uint32_t kLogFramesAtCheckpoint = 1000;
+
+}  // namespace
+
+int16_t RecordFile::Begin(KeyCursor* goesOn) {
   if (!writable_) return kStatusAccessDenied;
   // Live walks hold a read snapshot; a write must start from the newest data.
-  for (KeyCursor* c : cursors_) c->Stop();
+  for (KeyCursor* c : cursors_)
+    if (c != goesOn) c->Stop();
   ReleaseSnapshot();
   FollowSyncSetting();
-  // A kept snapshot that is still the newest becomes the write transaction, so SQLite's read
-  // lock on the shared index is not let go and taken again; SQLite refuses it at once (busy)
-  // when another process committed since or is writing, and the write begins afresh then.
-  int rc = kept_ ? Run(begin_->get()) : SQLITE_BUSY;
-  EndKeptSnapshot();
+  // A kept snapshot (or the walk's that goes on) that is still the newest becomes the write
+  // transaction, so SQLite's read lock on the shared index is not let go and taken again; SQLite
+  // refuses it at once (busy) when another process committed since or is writing, and the write
+  // begins afresh then.
+  int rc = kept_ || goesOn ? Run(begin_->get()) : SQLITE_BUSY;
+  if (rc != SQLITE_OK && goesOn) goesOn->Stop();
+  if (rc == SQLITE_OK && goesOn && kept_)
+    ++keptNumber_;  // kept on with the walk (KeepOwnCommit), it no longer vouches for what it did
+  else
+    EndKeptSnapshot();
   if (rc != SQLITE_OK) rc = Run(begin_->get());
   if (rc != SQLITE_OK) return StorageStatus(rc);
   return 0;
@@ -633,6 +648,46 @@ int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
   };
   if (int16_t st = RemoveUnchanged(position, expected)) return fail(st);
   return Commit();
+}
+
+int16_t RecordFile::Delete(uint32_t position, const std::string& expected, KeyCursor& walk) {
+  // A private file has no shared index to tell another's commit by (nobody else writes it).
+  if (private_ || !walk.StandsOn(position)) return Delete(position, expected);
+  // A walk that goes on keeps its read snapshot, and with it the log's pages from where it began:
+  // no checkpoint folds them into the file, nor does a new log begin, while it lasts. So it goes
+  // on only while the log is shorter than a checkpoint leaves it; past that the write begins
+  // without it, as any write does, and the checkpoint after its commit folds the whole log.
+  std::array<unsigned char, 48> now;
+  uint32_t frames = 0;
+  if (!LogHeader(now)) return Delete(position, expected);
+  std::memcpy(&frames, now.data() + kLogHeaderFrames, sizeof frames);
+  if (frames >= kLogFramesAtCheckpoint) return Delete(position, expected);
+  if (int16_t st = Begin(&walk)) return st;
+  // Under the write's lock nobody else commits: the header now is the one of the walk's snapshot.
+  std::array<unsigned char, 48> before;
+  if (walk.live_ >= 0 && !LogHeader(before)) walk.Stop();
+  if (int16_t st = RemoveUnchanged(position, expected)) {
+    walk.Stop();
+    EndKeptSnapshot();
+    Rollback();
+    return st;
+  }
+  if (walk.live_ < 0) {
+    EndKeptSnapshot();
+    return Commit();
+  }
+  if (int16_t st = Commit()) {
+    walk.Stop();
+    EndKeptSnapshot();
+    return st;
+  }
+  // SQLite keeps the walk's statement on its row across its connection's own write: its next
+  // step comes to the row after the one deleted, in the data the commit left.
+  if (KeepOwnCommit(before))
+    walk.GoOnAfterOwnWrite();
+  else
+    walk.Stop();
+  return 0;
 }
 
 }  // namespace recman

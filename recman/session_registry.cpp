@@ -189,7 +189,7 @@ std::string FolderOf(const std::string& path) {
 
 void ConfigureRecordManager(const RecordManagerSettings& settings) {
   Manager& m = TheManager();
-  std::lock_guard<std::mutex> lock(m.mutex);
+  std::lock_guard<CallMutex> lock(m.mutex);
   const std::string name = m.settings.displayName;
   m.settings = settings;
   if (m.settings.displayName.empty()) m.settings.displayName = name;
@@ -203,7 +203,7 @@ void SetPrivateRecordFolder(const std::string& folder) {
     if (canonical.back() != '/') canonical += '/';
   }
   Manager& m = TheManager();
-  std::lock_guard<std::mutex> lock(m.mutex);
+  std::lock_guard<CallMutex> lock(m.mutex);
   if (!m.privateFolder.empty() && m.privateFolder != canonical) {
     // Idle, they would keep the files shut to other processes until this one ends.
     for (size_t i = m.idle.size(); i-- > 0;)
@@ -241,7 +241,7 @@ bool InPrivateFolder(const Manager& m, const std::string& canonicalPath) {
 
 RecordManagerSettings CurrentRecordManagerSettings() {
   Manager& m = TheManager();
-  std::lock_guard<std::mutex> lock(m.mutex);
+  std::lock_guard<CallMutex> lock(m.mutex);
   return m.settings;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "recman/call.h"
+#include "recman/call_mutex.h"
 #include "recman/commit_gate.h"
 #include "recman/operations.h"
 #include "recman/session.h"
@@ -26,7 +27,7 @@ constexpr uint8_t kBlockMark[4] = {'Z', 'v', 'R', 'm'};
 
 // The record manager's state in this process. Not thread-safe by itself: callers hold `mutex`.
 struct Manager {
-  std::mutex mutex;
+  CallMutex mutex;
   // The process's id, asked once: a child made by fork gets a manager of its own.
   const int32_t pid = static_cast<int32_t>(::getpid());
   std::map<ClientKey, std::unique_ptr<Session>> sessions;

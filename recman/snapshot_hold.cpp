@@ -15,6 +15,9 @@ namespace {
 constexpr int kWalIndexRegion = 32768;
 // Where the header's "initialised" byte lies in it.
 constexpr size_t kWalHeaderInitialised = 12;
+// Where its change counter (a native 32-bit word) and the log's salts (two words) lie.
+constexpr size_t kWalHeaderChange = 8;
+constexpr size_t kWalHeaderSalts = 32;
 
 // The index header of the file's write-ahead log as every process using the file shares it (the
 // first 48 bytes of the shared index: the log's change counter, last valid frame, salts and
@@ -99,6 +102,51 @@ void RecordFile::KeepSnapshot() {
   keptSpecCurrent_ = sqlite3_column_int64(keep_->get(), 0) == specVersion_;
   keptHeader_ = after;
   ++liveCursors_;
+}
+
+bool RecordFile::LogHeader(std::array<unsigned char, 48>& out) { return SharedLogHeader(db_, logIndexFile_, out); }
+
+bool RecordFile::KeepOwnCommit(const std::array<unsigned char, 48>& before) {
+  std::array<unsigned char, 48> after;
+  if (private_ || liveCursors_ == 0 || !LogHeader(after)) {
+    EndKeptSnapshot();
+    return false;
+  }
+  // Every commit moves the header's change counter by one, and so does a log begun anew (which
+  // also changes its salts). One move in the same log: this commit alone came after `before`, and
+  // the header now is the one this connection wrote, its own snapshot's. A commit of another
+  // process after it would have moved the counter again.
+  uint32_t changeBefore = 0, changeAfter = 0;
+  std::memcpy(&changeBefore, before.data() + kWalHeaderChange, sizeof changeBefore);
+  std::memcpy(&changeAfter, after.data() + kWalHeaderChange, sizeof changeAfter);
+  if (changeAfter != changeBefore + 1 ||
+      std::memcmp(before.data() + kWalHeaderSalts, after.data() + kWalHeaderSalts, 8) != 0) {
+    EndKeptSnapshot();
+    return false;
+  }
+  // A snapshot kept before the write went on through it (Begin), its statement on the row of the
+  // file's description, which a delete leaves as it describes.
+  if (kept_) {
+    keptHeader_ = after;
+    return true;
+  }
+  if (!keep_) {
+    keep_ = std::make_unique<Statement>(db_, "SELECT spec_version FROM file_spec WHERE id = 1");
+    if (!*keep_) {
+      keep_.reset();
+      return false;
+    }
+  }
+  // Read in the snapshot the walk keeps open: the connection's.
+  if (sqlite3_step(keep_->get()) != SQLITE_ROW) {
+    sqlite3_reset(keep_->get());
+    return false;
+  }
+  kept_ = true;
+  keptSpecCurrent_ = sqlite3_column_int64(keep_->get(), 0) == specVersion_;
+  keptHeader_ = after;
+  ++liveCursors_;
+  return true;
 }
 
 void RecordFile::EndStaleSnapshot() {

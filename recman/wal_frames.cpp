@@ -199,6 +199,10 @@ uint64_t LogSyncsSoFar() { return gLogSyncs.load(std::memory_order_relaxed); }
 
 const char* RecordFileSystem() {
   static const char* const name = []() -> const char* {
+    // Before SQLite starts (the look-up below starts it): by default it counts the memory it holds
+    // under a lock of its own at every allocation and free, a count nothing here reads. Refused
+    // (and harmless) where SQLite was started already.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     gSystem = sqlite3_vfs_find(nullptr);
     if (gSystem == nullptr) return nullptr;
     gWalFramesMethods = sqlite3_io_methods{3,

@@ -91,14 +91,15 @@ int16_t DoDelete(Manager& m, Handle& h, const Call&) {
     if (int16_t st = TransactionDelete(m, h)) return st;
   } else {
     if (int16_t st = CheckNotLocked(m, h, h.position)) return st;
-    if (int16_t st = h.file->Delete(h.position, h.image)) return st;
+    // The handle's walk, where it stands on the record, goes on past it; every other walk of the
+    // file stops.
+    if (int16_t st = h.file->Delete(h.position, h.image, *h.cursor)) return st;
   }
   // A single lock on the written record ends with the write.
   if (h.singleLock == h.position) {
     ReleaseExplicit(m, *h.session, h, h.singleLock);
     h.singleLock = 0;
   }
-  if (!h.session->transaction) h.cursor->Stop();
   if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
   h.deletedPosition = h.position;
   h.position = 0;

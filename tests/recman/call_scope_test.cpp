@@ -92,7 +92,7 @@ TEST_F(RecmanCallScope, RecmanHandlerFaultAnswersItsKindAndTheNextCallsRunNormal
     gFault = nullptr;
     {
       Manager& m = TheManager();
-      std::lock_guard<std::mutex> lock(m.mutex);  // also shows the call let go of it
+      std::lock_guard<CallMutex> lock(m.mutex);  // also shows the call let go of it
       EXPECT_EQ(m.sessions.at(client_)->waitingFor, nullptr);
     }
     // The walk goes on from the currency, neither from where the failed call left the walk nor

@@ -44,12 +44,6 @@ class RecmanKeptSnapshot : public RecmanTest {
     name = st == 0 ? NameOf(r) : std::string();
     return st;
   }
-  // The handle a position block names, as the record manager keeps it.
-  static Handle& HandleOfBlock(const Block& b) {
-    uint32_t slot = 0;
-    std::memcpy(&slot, b.data() + 8, 4);
-    return *TheManager().slots.at(slot);
-  }
   Block walked_{}, lookup_{};
 };
 

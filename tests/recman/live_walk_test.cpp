@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "recman/record_file.h"
+#include "recman/session_registry.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -200,6 +201,97 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
         std::vector<int32_t> rest;
         for (int16_t st = Get(next, b, r, key); st == 0; st = Get(next, b, r, key)) rest.push_back(IdOf(r));
         EXPECT_EQ(rest, std::vector<int32_t>(order.begin() + static_cast<long>(stand) + 1, order.end())) << where;
+        Close(b);
+      }
+    }
+  }
+}
+
+// A walk that deletes the record it stands on, one call a record, goes on from where the record
+// was in the newest data: the step after each delete hands over the record after it, with what
+// another process or handle committed between the delete and the step, and never a record deleted.
+// While nothing else is written, the walk goes on without seeking its place again.
+TEST_F(RecmanLiveWalk, RecmanAWalkDeletingItsRecordsGoesOnInTheNewestData) {
+  enum class Between { kNothing, kOtherProcessChanges, kOtherProcessDeletes, kOtherHandleChanges };
+  struct Case {
+    const char* what;
+    Between between;  // what happens to the next record between the first delete and the step
+  };
+  const Case cases[] = {
+      {"nothing", Between::kNothing},
+      {"another process changes the next record", Between::kOtherProcessChanges},
+      {"another process deletes the next record", Between::kOtherProcessDeletes},
+      {"another handle changes the next record", Between::kOtherHandleChanges},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (int8_t key : {int8_t(0), int8_t(1)}) {
+      for (bool forward : {true, false}) {
+        const std::string where =
+            std::string(c.what) + ", key " + std::to_string(key) + (forward ? " forward" : " backward");
+        const std::string name = "D" + std::to_string(n++) + ".DAT";
+        Block b{};
+        MakeFile(name, b);
+        const std::vector<int32_t> order = Order(key, forward);
+        const uint16_t next = forward ? kOpGetNext : kOpGetPrevious;
+        std::string r;
+        ASSERT_EQ(Get(forward ? kOpGetFirst : kOpGetLast, b, r, key), 0) << where;
+        for (size_t i = 1; i <= 4; ++i) ASSERT_EQ(Get(next, b, r, key), 0) << where;
+        const uint64_t walk = HandleOfBlock(b).cursor->WalkNumber();
+        // Deletes the current record (order[4]), then every other record met after it.
+        std::vector<int32_t> kept(order.begin(), order.begin() + 4), met;
+        uint32_t len = kLength;
+        ASSERT_EQ(Call(kOpDelete, b, r.data(), len, key_.data(), key), 0) << where;
+        const int32_t following = order[5];
+        if (c.between == Between::kOtherHandleChanges) {
+          Block other{};
+          ASSERT_EQ(Open(other, name), 0);
+          ASSERT_EQ(SetAmount(other, following, 500), 0) << where;
+          Close(other);
+        } else if (c.between != Between::kNothing) {
+          const pid_t child = fork();
+          if (child == 0) {
+            const Client cc = MakeClient('C', 'D');
+            Block o{};
+            int code = Open(o, name, 0, "", &cc) != 0 ? 1 : 0;
+            if (code == 0 && c.between == Between::kOtherProcessChanges) code = SetAmount(o, following, 500, &cc) ? 2 : 0;
+            if (code == 0 && c.between == Between::kOtherProcessDeletes) {
+              key_.fill(0);
+              std::memcpy(key_.data(), &following, 4);
+              std::string f;
+              uint32_t fl = kLength;
+              code = Get(kOpGetEqual, o, f, 0, &cc) != 0 || Call(kOpDelete, o, f.data(), fl, key_.data(), 0, &cc) != 0
+                         ? 3
+                         : 0;
+            }
+            if (code == 0 && Close(o, &cc) != 0) code = 4;
+            _exit(code);
+          }
+          int status = 0;
+          waitpid(child, &status, 0);
+          ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        }
+        bool deleteNext = false;
+        for (int16_t st = Get(next, b, r, key); st == 0; st = Get(next, b, r, key)) {
+          met.push_back(IdOf(r));
+          if (IdOf(r) == following) EXPECT_EQ(AmountOf(r), c.between == Between::kNothing ? following : 500) << where;
+          if (c.between == Between::kNothing && deleteNext) {
+            len = kLength;
+            ASSERT_EQ(Call(kOpDelete, b, r.data(), len, key_.data(), key), 0) << where;
+          } else {
+            kept.push_back(IdOf(r));
+          }
+          deleteNext = !deleteNext;
+        }
+        std::vector<int32_t> expected(order.begin() + 5, order.end());
+        if (c.between == Between::kOtherProcessDeletes) expected.erase(expected.begin());
+        EXPECT_EQ(met, expected) << where;
+        if (c.between == Between::kNothing) EXPECT_EQ(HandleOfBlock(b).cursor->WalkNumber(), walk) << where;
+        // The file holds the records not deleted, each once.
+        std::vector<int32_t> stored;
+        for (int16_t st = Get(forward ? kOpGetFirst : kOpGetLast, b, r, key); st == 0; st = Get(next, b, r, key))
+          stored.push_back(IdOf(r));
+        EXPECT_EQ(stored, kept) << where;
         Close(b);
       }
     }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "recman/session_registry.h"
+
 namespace recman::test {
 
 std::array<uint8_t, kAcsSize> CaseFoldingAcs() {
@@ -128,6 +130,12 @@ uint32_t RecmanTest::Position(Block& block, const Client* client) {
   uint32_t len = 4;
   if (Call(kOpGetPosition, block, p, len, key_.data(), 0, client) != 0) return 0;
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+Handle& HandleOfBlock(const Block& b) {
+  uint32_t slot = 0;
+  std::memcpy(&slot, b.data() + 8, 4);
+  return *TheManager().slots.at(slot);
 }
 
 std::string Rec16(int32_t id, const std::string& name) {

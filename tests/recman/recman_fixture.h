@@ -15,6 +15,10 @@
 #include "recman/file_spec.h"
 #include "recman/operations.h"
 
+namespace recman {
+struct Handle;
+}
+
 namespace recman::test {
 
 using Block = std::array<uint8_t, 129>;
@@ -71,6 +75,9 @@ class RecmanTest : public ::testing::Test {
   Client client_ = MakeClient('A', 'B');
   std::array<uint8_t, 256> key_{};
 };
+
+// The handle a position block names, as this process's record manager keeps it.
+Handle& HandleOfBlock(const Block& b);
 
 // A fixed 16-byte record: 4-byte integer id at offset 0, 12-byte zero-terminated name at 4.
 std::string Rec16(int32_t id, const std::string& name);

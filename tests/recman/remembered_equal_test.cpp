@@ -73,12 +73,6 @@ class RecmanRememberedEqual : public RecmanTest {
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
   }
-  // The handle a position block names, as the record manager keeps it.
-  static Handle& HandleOfBlock(const Block& b) {
-    uint32_t slot = 0;
-    std::memcpy(&slot, b.data() + 8, 4);
-    return *TheManager().slots.at(slot);
-  }
   uint64_t Walks() { return HandleOfBlock(asker_).cursor->WalkNumber(); }
 
   using RecmanTest::Get;
