@@ -3,9 +3,10 @@
 expects its exit code and the file:line and fault of every line it must print."""
 
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from planted_tree import run_cases  # noqa: E402
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-readmes")
 
@@ -48,31 +49,8 @@ CASES = [
 ]
 
 
-def run_case(name, files, want_code, want_lines):
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in files.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
-                f.write(text)
-        run = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
-    out = run.stdout + run.stderr
-    failures = []
-    if run.returncode != want_code:
-        failures.append(f"exit code {run.returncode}, expected {want_code}")
-    for line in want_lines:
-        if line not in out:
-            failures.append(f"missing: {line}")
-    if want_code == 0 and run.stdout:
-        failures.append("printed lines on a passing tree")
-    if failures:
-        print(f"FAIL {name}:\n  " + "\n  ".join(failures) + "\n  output:\n" + out)
-    return not failures
-
-
 def main():
-    failed = [c[0] for c in CASES if not run_case(*c)]
-    print(f"{len(CASES) - len(failed)} of {len(CASES)} cases passed")
-    return 1 if failed else 0
+    return run_cases(CHECK, CASES, exact=False)
 
 
 if __name__ == "__main__":
