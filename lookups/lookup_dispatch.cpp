@@ -12,6 +12,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -85,7 +86,8 @@ int32_t LookupColor(TzvDefaultDatabase& db, TzvTable* table, TField* field,
   auto* zvField = dynamic_cast<TzvField*>(field);
   if (zvField == nullptr || zvField->Viewid != IDTABLEGEGROUPS) return kNoColor;
   switch (zvField->SubViewid) {
-    case 11: case 14: case 15: case 21: case 24:  // prospect types, member moves, course and event groups
+    case _cbGroupCRMProspectType: case _cbGroupATypeMemberMove: case _cbGroupGroupMemberMove:
+    case _cbGroupEMCoursesGroup: case _cbGroupEMEventType:
       return kNoColor;
     default:
       break;

@@ -283,7 +283,7 @@ bool ARClaimPaymentModeUsesWebService(TzvDefaultDatabase& db, const std::string&
 TComboBox_ORMemberFeeType GetARClaimPaymentModeType(TzvDefaultDatabase& db, const std::string& paymentMode) {
   const int32_t type = StoredModeType(db, paymentMode);
   if (type < 0) return _cbORMFUnknown;
-  if (type != 0) return static_cast<TComboBox_ORMemberFeeType>(type);
+  if (type != _cbORMFUnknown) return static_cast<TComboBox_ORMemberFeeType>(type);
   if (IsBankClaimMode(paymentMode)) return _cbORMFClaims;
   if (IsSetting(db, paymentMode, kSetAlskilMode)) return _cbORMFAlskilClaims;
   if (IsSetting(db, paymentMode, kSetPremiumMode)) return _cbORMFPremiumClaims;

@@ -16,6 +16,7 @@
 #include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -126,7 +127,7 @@ void _TTableARContact::DoCreateFields() {
       {"Félagi", 3045371, "Tengiliðir félaga", 3045372},
       {"Styrkþegi", 3045373, "Tengiliðir styrkþega", 3045374},
   };
-  if (fConnectFromType >= 0 && fConnectFromType <= 3) {
+  if (fConnectFromType >= _cbCRTCustomer && fConnectFromType <= _cbCRTBeneficiary) {
     const Owner& owner = kOwners[fConnectFromType];
     fObj->Customer->SetDisplayLabel(zvFormatString(owner.Caption, {}, owner.CaptionNo));
     SetDisplayName(zvFormatString(owner.Name, {}, owner.NameNo));
@@ -178,15 +179,15 @@ void _TTableARContact::Validate(std::vector<std::string>* warningMessage) {
     else if (!exists) rules.FailMarking(o.Customer, zvFormatString(r.Missing, {_BOff(owner)}, r.MissingNo));
   };
   switch (fConnectFromType) {
-    case 0: case 1:
+    case _cbCRTCustomer: case _cbCRTCustomAndMember:
       checkOwner({"Slá verður inn skuldunaut.", 3040368, "Skuldunautur \"%s\" er ekki til.", 3040369},
                  !IsBlank(owner) && ARCustomerExists(db, owner, false, false));
       break;
-    case 2:
+    case _cbCRTMember:
       checkOwner({"Slá verður inn félaga.", 3045375, "Félagi \"%s\" er ekki til.", 3045376},
                  !IsBlank(owner) && ORMemberExists(db, owner, false));
       break;
-    case 3:
+    case _cbCRTBeneficiary:
       checkOwner({"Slá verður inn styrkþega.", 3045377, "Styrkþegi \"%s\" er ekki til.", 3045378},
                  !IsBlank(owner) && GRBeneficiaryExists(db, owner, false));
       break;

@@ -210,8 +210,9 @@ void _TTableGeCARSystemItemsOpen::StateChanged() {
   if ((State() != dsInsert && State() != dsEdit) || !fObj) return;
   GECAREntryObject& o = Obj();
   const int32_t type = o.CARType->AsInteger();
-  if ((type == 1 || type == 3) && o.Customer->AsString().empty()) o.Customer->SetModified(true);
-  if (type == 2 && o.Supplier->AsString().empty()) o.Supplier->SetModified(true);
+  if ((type == _cbCarEntryCustomers || type == _cbCarEntryInternal) && o.Customer->AsString().empty())
+    o.Customer->SetModified(true);
+  if (type == _cbCarEntryVendors && o.Supplier->AsString().empty()) o.Supplier->SetModified(true);
 }
 
 // The record and its changed texts are written together (one transaction, as a request's are), so
@@ -296,9 +297,9 @@ void _TTableGeCARSystemItemsOpen::Validate(std::vector<std::string>* warningMess
       fail(std::string(caption) + value + " " + "does not exist", field);
   };
   const int32_t type = o.CARType->AsInteger();
-  if (type == 1 || type == 3) check("Customer ", o.Customer, CustomerExists);
-  if (type == 2) check("Suppliear ", o.Supplier, VendorExists);
-  if (type == 1 || type == 2) check("Itemcode ", o.ItemCode, ItemCodeExists);
+  if (type == _cbCarEntryCustomers || type == _cbCarEntryInternal) check("Customer ", o.Customer, CustomerExists);
+  if (type == _cbCarEntryVendors) check("Suppliear ", o.Supplier, VendorExists);
+  if (type == _cbCarEntryCustomers || type == _cbCarEntryVendors) check("Itemcode ", o.ItemCode, ItemCodeExists);
   check("Warehouse ", o.Warehouse, WarehouseExists);
   if (o.RootCauseDepartment->AsInteger() == 0) fail("Root cause department must be entered", o.RootCauseDepartment);
   if (o.RootCauseCategory->AsInteger() == 0) fail("Root cause category must be entered", o.RootCauseCategory);

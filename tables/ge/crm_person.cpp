@@ -127,7 +127,7 @@ void ShowEmployee(TzvTable& e, const std::string&, TCRMPerson& view) {
                                {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccount"},
                                {kTag, "Tag"}})
     view.Set(column, PersonFieldText(e, field));
-  const bool active = e.FieldByNameZv("Status")->AsInteger() == 0;
+  const bool active = e.FieldByNameZv("Status")->AsInteger() == _cbPrActive;
   view.SetFlag(kIsactive, active);
   view.SetFlag(kIsBlocked, !active);
   const std::string ssNumber = PersonFieldStored(e, "SSNumber");

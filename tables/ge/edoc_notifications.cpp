@@ -209,7 +209,7 @@ void _TTableGeUserNotification::Validate(std::vector<std::string>* warningMessag
   std::string messages;
   TField* failed = nullptr;
   const int32_t type = o.NotifyType->AsInteger();
-  if (type == 0) {
+  if (type == _cbNotifyNotSet) {
     failed = o.NotifyType;
     ThrowOrAddValidateMessage(zvFormatString("Það verður að skilgreina tegund tilkynningar.", {}, 3043164),
                               o.NotifyType, messages);

@@ -154,7 +154,7 @@ void _TTableGeTasks::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   TField* field = nullptr;
   const int32_t type = o.TaskType->AsInteger();
-  if (type == 0) {
+  if (type == _cbTTNotDefined) {
     ThrowOrAddValidateMessage(zvFormatString("Það verður að skilgreina tegund verkefnis.", {}, 3043161),
                               o.TaskType, messages);
     field = o.TaskType;

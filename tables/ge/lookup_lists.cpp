@@ -26,7 +26,10 @@ namespace {
 
 // ---- sorting
 
-// One sort value of a record: 1 text, 3 integer, 6 floating point, 11 date and time.
+// What a sort value holds.
+enum TSortKind : uint8_t { kSortText = 1, kSortInteger = 3, kSortFloat = 6, kSortDateTime = 11 };
+
+// One sort value of a record: its kind (TSortKind) and the value in the matching member.
 class TSortField {
 public:
   uint8_t datatype = 0;
@@ -48,13 +51,13 @@ uint8_t SortType(TField& field) {
   switch (field.DataType()) {
     case ftString: case ftFixedChar: case ftWideString: case ftBlob: case ftMemo: case ftGraphic:
     case ftFmtMemo:
-      return 1;
+      return kSortText;
     case ftSmallint: case ftInteger: case ftWord: case ftBoolean: case ftAutoInc: case ftLargeint:
-      return 3;
+      return kSortInteger;
     case ftFloat: case ftCurrency:
-      return 6;
+      return kSortFloat;
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
-      return 11;
+      return kSortDateTime;
     default:
       throw Exception("Unknown data type");
   }
@@ -63,10 +66,10 @@ uint8_t SortType(TField& field) {
 TSortField SortValue(TField& field) {
   TSortField v;
   v.datatype = SortType(field);
-  if (v.datatype == 1) v.string = field.AsString();
-  if (v.datatype == 3) v.integer = field.AsLargeInt();
-  if (v.datatype == 6) v.float_ = field.AsFloat();
-  if (v.datatype == 11) v.datetime = field.AsDateTime();
+  if (v.datatype == kSortText) v.string = field.AsString();
+  if (v.datatype == kSortInteger) v.integer = field.AsLargeInt();
+  if (v.datatype == kSortFloat) v.float_ = field.AsFloat();
+  if (v.datatype == kSortDateTime) v.datetime = field.AsDateTime();
   return v;
 }
 
@@ -79,10 +82,10 @@ int Compare(const TSortItem& a, const TSortItem& b) {
     const TSortField& x = a.fList[i];
     const TSortField& y = b.fList[i];
     int c = 0;
-    if (x.datatype == 1) c = StringMin(x.string, y.string);
-    if (x.datatype == 3) c = x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0;
-    if (x.datatype == 6) c = CompareValues(x.float_, y.float_);
-    if (x.datatype == 11) c = CompareValues(x.datetime, y.datetime);
+    if (x.datatype == kSortText) c = StringMin(x.string, y.string);
+    if (x.datatype == kSortInteger) c = x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0;
+    if (x.datatype == kSortFloat) c = CompareValues(x.float_, y.float_);
+    if (x.datatype == kSortDateTime) c = CompareValues(x.datetime, y.datetime);
     if (c != 0) return c;
   }
   return 0;

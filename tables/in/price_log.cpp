@@ -2,6 +2,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/amounts.h"
@@ -17,8 +18,6 @@ constexpr TzvKeyDecl kPriceLogKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ItemCode"), "DateChanged", "PriceType"}},
 };
-
-constexpr int16_t kDuplicateKey = 5;
 
 // The values of an item being edited as they were read, by field name.
 class OldItemValues {
@@ -110,7 +109,7 @@ void LogPriceChange(_TTableINItems& items, _TTableInPriceTran& log, TzvPriceLogS
       log.Post();
     } catch (const EzvDatabaseError& e) {
       if (log.State() == dsInsert) log.Cancel();
-      if (e.ErrorNumber != kDuplicateKey) throw;
+      if (e.ErrorNumber != rmstatus::DuplicateKey) throw;
     } catch (...) {
       if (log.State() == dsInsert) log.Cancel();
       throw;

@@ -281,10 +281,11 @@ void _TTableORJournalHead::DoOnLookupfields() {
   }
   if (TzvField* f = FieldByNameZv(kMembershipCompanyName); f->Active())
     f->SetAsString(MembershipCompanyName(db, fObj->MembershipCompany->AsString()));
-  const int32_t origin = fObj->OriginRecordID->AsInteger();
+  const int32_t originId = fObj->OriginRecordID->AsInteger();
   if (TzvField* f = FieldByNameZv(kOriginIdentifier); f->Active())
-    f->SetAsString(origin != 0 ? ORSALOriginIdentifier(db, origin) : "");
-  if (TzvField* f = FieldByNameZv(kSenderEmail); f->Active()) f->SetAsString(origin != 0 ? ORSALSenderEmail(db, origin) : "");
+    f->SetAsString(originId != 0 ? ORSALOriginIdentifier(db, originId) : "");
+  if (TzvField* f = FieldByNameZv(kSenderEmail); f->Active())
+    f->SetAsString(originId != 0 ? ORSALSenderEmail(db, originId) : "");
 }
 
 namespace {

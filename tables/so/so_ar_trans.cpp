@@ -73,7 +73,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
   try {
     o.RecordId->SetAsInteger(recordId);
     const int type = head.TypeOfSalesOrder->AsInteger();
-    const bool statement = type == 3 || type == 4;
+    const bool statement = type == _cbAfreikningur || type == _cbBakfaerdurAfreikningur;
     const double total = head.TotalAmount->AsFloat();
     const double totalCur = head.TotalCurAmount->AsFloat();
     double payerShare = 0;
@@ -224,7 +224,7 @@ void _TTableARTrans::DoOnLookupfields() {
   }
   if (TzvField* f = active("OutStanding")) f->SetAsFloat(amount - o.SettleAmount->AsFloat());
   const int32_t origin = o.Origin->AsInteger();
-  if (origin == 3 || origin == 11) {
+  if (origin == _cbSOInvoice || origin == _cbPjInvoice) {
     if (TzvField* f = active("TurnOver")) f->SetAsFloat(amount);
   } else if (amount < 0) {
     if (TzvField* f = active("Payments")) f->SetAsFloat(-amount);
@@ -263,10 +263,10 @@ void _TTableARTrans::LookupSalesDocument() {
   const std::string customer = o.Customer->AsString();
   bool found = false;
   const int32_t origin = o.Origin->AsInteger();
-  if (origin == 3 || origin == 11) {
+  if (origin == _cbSOInvoice || origin == _cbPjInvoice) {
     heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerInvoiceNumber);
     found = heads.Findkey({Variant(0), Variant(customer), Variant(SOARTransIntOf(o.InvoiceNumber->AsString()))});
-  } else if (origin == 0) {
+  } else if (origin == _cbGLJournal) {
     int32_t reference = 0;
     if (TryStrToInt(_BOff_(o.Reference->AsString()), reference)) {
       const int32_t kindOfReference = db.GetGeCtrlNumber(kSettingBssReferenceType);

@@ -675,7 +675,7 @@ void _TTableSoHead::InternalDelete() {
     const bool posted = TableID() == IDTABLESOPOSTEDHEAD;
     const int32_t kind = posted ? _cbSOInvoice : TableID() == IDTABLESOHEAD ? _cbSOOpenInvoice : 0;
     const int32_t type = o.SalesType->AsInteger();
-    if (kind != 0 && (type == 0 || type == 4 || type == 5)) {
+    if (kind != 0 && (type == _cbSOSalesOrder || type == _cbSOProject || type == _cbSOzvPosInvoice)) {
       const int32_t number = o.InvoiceNumber->AsInteger();
       if (number != 0)
         TableDeleteTransactions(db, &k_TTableARTransClass, _TTableARTrans::kByOriginHeadIdSequenceNumber, {Variant(kind), Variant(number)});

@@ -50,7 +50,7 @@ bool NoPayer(SOHeadObject& h) { return IsZero(h.TotalPayerShare->AsFloat()); }
 bool NoSelfShare(SOHeadObject& h) { return IsZero(h.TotalSelfShare->AsFloat()); }
 bool Statement(SOHeadObject& h) {
   const int32_t type = h.TypeOfSalesOrder->AsInteger();
-  return type == 3 || type == 4;
+  return type == _cbAfreikningur || type == _cbBakfaerdurAfreikningur;
 }
 // The head's amount for one document: the whole total with no payer, else the customer's share.
 double CustomerAmount(SOHeadObject& h) {
@@ -87,11 +87,11 @@ void SetAmounts(TzvDefaultDatabase& db, ARTransObject& t) {
 }  // namespace
 
 std::string SoInvoiceTransactionText(int32_t type, double total, int32_t invoiceNumber) {
-  if (type == 3 || type == 4)
+  if (type == _cbAfreikningur || type == _cbBakfaerdurAfreikningur)
     return total < 0 ? Text("Bakfærður afreikningur: %s", invoiceNumber, 3006367)
                      : Text("Afreikningur: %s", invoiceNumber, 3006366);
   if (total < 0)
-    return type == 2 ? Text("Skilað skv. reikningi: %s", invoiceNumber, 3006369)
+    return type == _cbReturnSale ? Text("Skilað skv. reikningi: %s", invoiceNumber, 3006369)
                      : Text("Kreditreikningur: %s", invoiceNumber, 3006370);
   return Text("Reikningur: %s", invoiceNumber, 3006368);
 }

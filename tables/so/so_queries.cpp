@@ -99,7 +99,7 @@ void SaleInfo(TzvDefaultDatabase& db, TzvSaleInfo& v) {
 void SaleInfoNew(TzvDefaultDatabase& db, TzvSaleInfo& v) {
   ZeroSums(v);
   v.vCustLastPrice = v.vItemLastPrice = 0;
-  const int32_t p = _TTableSOTotals::AJustPeriod(v.iDate, 0);
+  const int32_t p = _TTableSOTotals::AJustPeriod(v.iDate, _TTableSOTotals::kPeriodMonth);
   const int32_t from3 = _TTableSOTotals::DecPeriod(p, 2), from12 = _TTableSOTotals::DecPeriod(p, 11);
   // 36 months, as the posted-line figures count them: this month and the 35 before it.
   const int32_t from36 = _TTableSOTotals::DecPeriod(p, 35);

@@ -81,7 +81,7 @@ ZV_TABLE_CLASS(_TTableSOTotals, kTzvTableClass);
 _TTableSOTotals::_TTableSOTotals(TzvDatabase* database) : TzvRecordTable(database, kSOTotalsLayout) {}
 
 int32_t _TTableSOTotals::AJustPeriod(uint32_t date, uint8_t type) {
-  return DateYear(date) * 100 + DateMonth(date) + (type == 1 ? 10000000 : 0);
+  return DateYear(date) * 100 + DateMonth(date) + (type == kPeriodMonthOffset ? 10000000 : 0);
 }
 
 int32_t _TTableSOTotals::IncPeriod(int32_t period, int32_t count) {
@@ -116,7 +116,7 @@ void _TTableSOTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
                                     const std::string& customer, const std::string& salesPerson, double netAmount,
                                     double netAmountWithTax, double discount, double quantity, double costPrice,
                                     double unitPrice, double discountPercent, bool deleting) {
-  const int32_t period = AJustPeriod(date, 0);
+  const int32_t period = AJustPeriod(date, kPeriodMonth);
   // A row left in edit or insert by a post that failed (its transaction rolled back) is given up
   // first: posted later, it would write what was rolled back.
   if (State() == dsEdit || State() == dsInsert) Cancel();

@@ -49,7 +49,10 @@ public:
 
   explicit _TTableSOTotals(TzvDatabase* database = nullptr);
 
-  // The period of a packed date: year * 100 + month; type 1 adds 10,000,000.
+  // The kinds of period key: the month itself, or the month moved up by 10,000,000.
+  enum TPeriodKind : uint8_t { kPeriodMonth = 0, kPeriodMonthOffset = 1 };
+
+  // The period of a packed date: year * 100 + month; kPeriodMonthOffset adds 10,000,000.
   static int32_t AJustPeriod(uint32_t date, uint8_t type);
   // The period count months later (none for 0 or less).
   static int32_t IncPeriod(int32_t period, int32_t count);

@@ -62,6 +62,21 @@ CASES = [
                                    "  return r.Count() == 2 || kTaxType == 1;\n}\n"}), 1,
      ["tables/gl/gl_tax.cpp:2: taxType compared with the bare number 0",
       "tables/gl/gl_tax.cpp:2: ItemClass compared with the bare number 4"]),
+    ("lower-case kinds and field reads named as kinds compared with bare numbers; other fields stand",
+     tree({"tables/so/so_kinds.cpp": "void K(O& o, TzvField* f, int type, int origin, int kind) {\n"
+                                     "  if (type == 2 || origin != 26) return;\n"
+                                     "  if (o.JournalType->AsInteger() == 1) return;\n"
+                                     "  if (o.TransferStatus.AsInteger() != 0) return;\n"
+                                     "  if (t.FieldByNameZv(\"PriceType\")->AsInteger() == 3 || t.ItemClass()->AsInteger() == 4) return;\n"
+                                     "  if (f->AsInteger() != 3 || o.Quantity->AsInteger() == 1) return;\n"
+                                     "  if (kind == 1 || o.kStatus->AsInteger() == 4 || status == 2) return;\n"
+                                     "  if (type == _cbServiceItem || o.ItemClass->AsInteger() == _cbGoods) return;\n}\n"}), 1,
+     ["tables/so/so_kinds.cpp:2: type compared with the bare number 2",
+      "tables/so/so_kinds.cpp:2: origin compared with the bare number 26",
+      "tables/so/so_kinds.cpp:3: JournalType compared with the bare number 1",
+      "tables/so/so_kinds.cpp:4: TransferStatus compared with the bare number 0",
+      "tables/so/so_kinds.cpp:5: PriceType compared with the bare number 3",
+      "tables/so/so_kinds.cpp:5: ItemClass compared with the bare number 4"]),
     ("one constant made in two source files",
      tree({"tables/in/a.cpp": "constexpr int32_t kBillOfMaterials = 4;\n",
            "tables/po/b.cpp": "constexpr int32_t kBillOfMaterials = 4;\n",
