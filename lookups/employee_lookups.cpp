@@ -17,6 +17,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -47,7 +48,7 @@ constexpr int32_t kTcUseDim1 = 17688, kTcUseDim2 = 17689, kTcUseJob = 17697, kTc
 TzvTable& Employees(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEEMPLOYEES); }
 
 // An employee's Status read as a Boolean: set for one who is inactive or has quit.
-bool Inactive(TzvTable& t) { return FieldOf(t, "Status").AsInteger() != 0; }
+bool Inactive(TzvTable& t) { return FieldOf(t, "Status").AsInteger() != _cbPrActive; }
 
 // Today as the second field of the index wants it: a packed date or a date-time.
 Variant TodayFor(TzvTable& t, int indexNumber) {

@@ -343,9 +343,9 @@ void _TTableAPInvoiceHead::InvoiceNumberChanged(bool vendorChanged) {
   const bool fromPoj = o.POJournalFixedNumber->AsInteger() != 0;
   if (o.InvoiceOrigin->AsInteger() == _cbInvoiceOriginUBLInvoice && db.GetGeCtrlNumber(kBDocSpecialSeries) == 1) {
     const int32_t type = db.GetGeCtrlNumber(kBDocVoucherType);
-    if (type == 1 && vendorChanged && stampAllowed && voucherEmpty)
+    if (type == kVoucherFromSpecialSeries && vendorChanged && stampAllowed && voucherEmpty)
       o.Voucher->SetAsString(APNextIRBDocSpecialVoucherNumber(db));
-    else if (type == 2 && !vendorChanged)
+    else if (type == kVoucherWithPrefix && !vendorChanged)
       o.Voucher->SetAsString(db.GetGeCtrlString(kBDocPreVoucherString) + number);
   } else if (fromPoj && db.GetGeCtrlNumber(kPojSpecialVoucher) == 1) {
     if (voucherEmpty && (db.GetGeCtrlNumber(kApOnBookingPoJournalSpecialSeries) == 1 || !vendorChanged))
@@ -353,9 +353,9 @@ void _TTableAPInvoiceHead::InvoiceNumberChanged(bool vendorChanged) {
   } else {
     const bool pojBlocks = fromPoj && db.GetGeCtrlNumber(kPojNoVoucher) == 1;
     const int32_t type = db.GetGeCtrlNumber(kApIrVoucherType);
-    if (type == 1 && vendorChanged && stampAllowed && voucherEmpty && !pojBlocks)
+    if (type == kVoucherFromSpecialSeries && vendorChanged && stampAllowed && voucherEmpty && !pojBlocks)
       o.Voucher->SetAsString(APNextIRSpecialVoucherNumber(db));
-    else if (type == 2 && !vendorChanged && !pojBlocks)
+    else if (type == kVoucherWithPrefix && !vendorChanged && !pojBlocks)
       o.Voucher->SetAsString(db.GetGeCtrlString(kApIrPreVoucherNumber) + number);
   }
   const std::string invoiceText = db.GetGeCtrlString(setting::kApIrInvoiceText);

@@ -25,6 +25,7 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_rule_messages.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -211,10 +212,10 @@ void _TTableGLBudget::Validate(std::vector<std::string>* warningMessage) {
        "Valið viðfangsefni %s finnst ekki í viðfangsefnaskrá", 3041317, Dim3Exists},
   };
   const int32_t type = o.RecordType->AsInteger();
-  if (type == 0 && !GLBudgetBlank(o.Dim)) {
+  if (type == _cbNoDimensions && !GLBudgetBlank(o.Dim)) {
     m.Fail(o.Dim, zvFormatString("Vantar að velja vídd fyrir %s.", {dim}, 3041792));
-  } else if (type >= 1 && type <= 3) {
-    const TDimRule& r = kDimRules[type - 1];
+  } else if (type >= _cbDim1 && type <= _cbDim3) {
+    const TDimRule& r = kDimRules[type - _cbDim1];
     if (GLBudgetBlank(o.Dim)) m.Fail(o.Dim, zvFormatString(r.Missing, {}, r.MissingNumber));
     if (!r.Exists(db, dim, false)) m.Fail(o.Dim, zvFormatString(r.Unknown, {dim}, r.UnknownNumber));
   }
@@ -233,7 +234,7 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
   for (int i = 1; i <= 4; ++i) {
     const int32_t type = heads.GetBreakOn(i);
     ownLines.SetBreakOnType(i, type);
-    if (type != 0) levels = i;
+    if (type != _cbSOBudgetBONone) levels = i;
   }
   std::string breakOn[4];
   for (int i = 0; i < 4; ++i) breakOn[i] = ownLines.FieldByNameZv("BreakOn" + std::to_string(i + 1))->AsString();

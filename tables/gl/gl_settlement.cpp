@@ -30,7 +30,7 @@ namespace {
 constexpr int32_t kARSettlementId = 3, kARSettlementGroupId = 4;
 constexpr int32_t kAPSettlementId = 5, kAPSettlementGroupId = 6;
 
-bool Receivables(int32_t type) { return type == 2 || type == 4; }
+bool Receivables(int32_t type) { return type == kSettlesReceivables || type == kSettlesReceivablesToo; }
 bool GLSettlementSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
 }  // namespace
@@ -107,7 +107,7 @@ bool TzvSettlement::DoSettle(int32_t aparSettleNumber, const std::string& compan
       }
       mode = db.SharedTable(&k_TTableARCustomerClass).FieldByNameZv("BalMode")->AsInteger();
       modeFromParty = true;
-    } else if (type == 3) {
+    } else if (type == kSettlesPayables) {
       const std::optional<TGlVendor> vendor = gGlVendor(db, fRecordsOwner);
       if (!vendor) {
         fExceptionMessage =

@@ -52,6 +52,15 @@ struct TzvRecordsToSettleRec {
 };
 
 // The engine's base: type 0 settles nothing. Receivables engines are types 2 and 4, payables 3.
+// What a settlement engine settles: nothing (the base), receivables (2, and 4, which is taken as
+// receivables too) or payables (3).
+enum TSettlementType : int32_t {
+  kSettlesNothing = 0,
+  kSettlesReceivables = 2,
+  kSettlesPayables = 3,
+  kSettlesReceivablesToo = 4,
+};
+
 class TzvSettlement {
 public:
   // null: the default database.
@@ -60,7 +69,7 @@ public:
   TzvSettlement(const TzvSettlement&) = delete;
   TzvSettlement& operator=(const TzvSettlement&) = delete;
 
-  virtual int32_t SettlementType() const { return 0; }
+  virtual int32_t SettlementType() const { return kSettlesNothing; }
   // The next DoSettle takes the customer's (vendor's) balance mode.
   void SetBalMode(bool enable) { UseBalModeSettings = enable; }
   // Pairs and writes; true on success or with nothing to do. The company is passed through.
@@ -93,7 +102,7 @@ class TzvARSettlement : public TzvSettlement {
 public:
   explicit TzvARSettlement(TzvDefaultDatabase* database);
   ~TzvARSettlement() override;
-  int32_t SettlementType() const override { return 2; }
+  int32_t SettlementType() const override { return kSettlesReceivables; }
 
   // Adds the transaction when it has something open, or settles to itself.
   void AddARTransaction(ARTransObject& obj, int32_t claimNumber);

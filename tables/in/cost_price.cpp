@@ -54,7 +54,7 @@ bool Counted(TzvTable& trans, Walk walk) {
   if (GeZero(CostPriceFloat(trans, "Quantity"))) return true;
   if (walk == Walk::Average) return false;
   const int32_t origin = trans.FieldByNameZv("Origin")->AsInteger();
-  return origin == 26 || origin == 27;
+  return origin == _cbPOJournal || origin == _cbPOPostedJournal;
 }
 
 double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::string& wareHouse, double oldQuantity,
