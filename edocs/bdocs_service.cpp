@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/other_user_refusals.h"
 #include "facade/default_database.h"
 #include "foundation/ascii_text.h"
 #include "foundation/date_time.h"
@@ -27,17 +26,6 @@ namespace {
 constexpr int32_t kConnectDirectory = 43;  // "AP-INVOICECONNECTDIRECTORY"
 constexpr size_t kMaxNameBytes = 100;
 constexpr int kMaxNameTries = 1000;
-
-// The text of an operation's failure: the operation's name around the first message.
-template <class F>
-auto Converting(const char* operation, F&& convert) -> decltype(convert()) {
-  try {
-    return convert();
-  } catch (const std::exception& e) {
-    RaiseWithStatusOf(e, Format("Villa í %s: %s", {std::string(operation), UserTextOf(e)}));
-  }
-}
-
 
 // Cuts to at most n bytes without splitting a UTF-8 sequence.
 std::string CutBytes(const std::string& s, size_t n) {
@@ -157,18 +145,15 @@ std::string TBDocsService::VendorFolder(const std::string& vendorId) const {
 }
 
 IzvBDocsInvoice TBDocsService::ConvertInvoiceToRmObj(const std::string& theInvoiceXml) const {
-  return Converting("ConvertInvoiceToRmObj",
-                    [&] { return IzvBDocsInvoice(ReadUblDocument(theInvoiceXml, TzvUblScope::Invoice)); });
+  return IzvBDocsInvoice(ReadUblDocument(theInvoiceXml, TzvUblScope::Invoice));
 }
 
 IzvBDocsCreditNote TBDocsService::ConvertCreditNoteToRmObj(const std::string& theCreditNoteXml) const {
-  return Converting("ConvertCreditNoteToRmObj",
-                    [&] { return IzvBDocsCreditNote(ReadUblDocument(theCreditNoteXml, TzvUblScope::CreditNote)); });
+  return IzvBDocsCreditNote(ReadUblDocument(theCreditNoteXml, TzvUblScope::CreditNote));
 }
 
 IzvBDocsOrder TBDocsService::ConvertOrderToRmIObj(const std::string& theOrderXml) const {
-  return Converting("ConvertOrderToRmIObj",
-                    [&] { return IzvBDocsOrder(ReadUblDocument(theOrderXml, TzvUblScope::Order)); });
+  return IzvBDocsOrder(ReadUblDocument(theOrderXml, TzvUblScope::Order));
 }
 
 std::unique_ptr<TBDOCOrder> TBDocsService::ConvertOrderToRmObj(const std::string& theOrderXml) const {

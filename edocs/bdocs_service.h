@@ -40,8 +40,9 @@ public:
   // Whose company setting names the connect folder; zv_db when none.
   TzvDefaultDatabase* Database = nullptr;
 
-  // The document objects of an XML text. Any failure raises zv::Exception "Villa í <operation>:
-  // <the reader's message>".
+  // The document objects of an XML text. A text the reader refuses raises zv::Exception in its
+  // words, naming the kind of document and the element ("Mótteknu skjali (reikningi) var hafnað:
+  // ..."), never an operation's name.
   IzvBDocsInvoice ConvertInvoiceToRmObj(const std::string& theInvoiceXml) const;
   IzvBDocsCreditNote ConvertCreditNoteToRmObj(const std::string& theCreditNoteXml) const;
   IzvBDocsOrder ConvertOrderToRmIObj(const std::string& theOrderXml) const;

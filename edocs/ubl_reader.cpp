@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/ascii_text.h"
@@ -10,9 +12,13 @@
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/log_session.h"
 #include "foundation/xml_node.h"
+#include "vocabulary/received_document_texts.h"
 
 namespace zv {
+
+namespace texts = received_document_texts;
 
 namespace {
 
@@ -20,6 +26,9 @@ constexpr const char* kCac = "urn:oasis:names:specification:ubl:schema:xsd:Commo
 constexpr const char* kCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
 
 enum class Kind { Text, Number, Date, Flag, Object, Binary };
+
+// The decoder's words for an embedded object past its cap: told apart from a text that is no Base64.
+constexpr const char* kEmbeddedTooLargeRaw = "Embedded document is too large";
 
 struct Mapping {
   TzvUblScope Scope;
@@ -299,7 +308,7 @@ std::string DateToSeconds(const std::string& text, const char* element) {
   int y = 0, m = 0, d = 0;
   if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, y) || !digits(5, 2, m) ||
       !digits(8, 2, d) || !IsCalendarDate(y, m, d))
-    throw Exception(Format("Invalid date in %s: %s", {std::string(element), text}));
+    throw Exception(Format(texts::kNotADate, {text, std::string(element)}));
   return std::to_string(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400);
 }
 
@@ -314,7 +323,7 @@ std::string CheckedNumber(const std::string& text, const char* element) {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++fracDigits;
   }
   if (i != text.size() || intDigits + fracDigits == 0 || intDigits > 15)
-    throw Exception(Format("Invalid number in %s: %s", {std::string(element), text}));
+    throw Exception(Format(texts::kNotANumber, {text, std::string(element)}));
   return text;
 }
 
@@ -327,8 +336,23 @@ const std::vector<ParsedPath>& ParsedPaths() {
   return paths;
 }
 
+constexpr int kMostLevels = 16;
+
+// The embedded object's bytes; a text that is no strict Base64 or too large is refused naming the
+// element, the decoder's own words kept for the log.
+std::string EmbeddedBytes(const std::string& text, const std::string& element) {
+  try {
+    return DecodeBase64Strict(text, kUblMaxEmbeddedBytes);
+  } catch (const EConvertError& e) {
+    MainLogSession().LogError(element + ": " + e.Message);
+    if (e.Message == kEmbeddedTooLargeRaw)
+      throw Exception(Format(texts::kEmbeddedTooLarge, {element, static_cast<int>(kUblMaxEmbeddedBytes >> 20)}));
+    throw Exception(Format(texts::kEmbeddedNotBase64, {element}));
+  }
+}
+
 std::shared_ptr<TzvUblNode> ReadNode(const pugi::xml_node& element, TzvUblScope scope, int depth) {
-  if (depth > 16) throw Exception("UBL document nests too deep");
+  if (depth > kMostLevels) throw Exception(Format(texts::kNestsTooDeep, {kMostLevels}));
   auto node = std::make_shared<TzvUblNode>();
   const std::vector<ParsedPath>& paths = ParsedPaths();
   for (size_t i = 0; i < std::size(kMappings); ++i) {
@@ -354,7 +378,7 @@ std::shared_ptr<TzvUblNode> ReadNode(const pugi::xml_node& element, TzvUblScope 
       case Kind::Number: node->Values[m.Method] = CheckedNumber(Trimmed(text), where.c_str()); break;
       case Kind::Date: node->Values[m.Method] = DateToSeconds(Trimmed(text), where.c_str()); break;
       case Kind::Flag: node->Values[m.Method] = "1"; break;
-      case Kind::Binary: node->Values[m.Method] = DecodeBase64Strict(text, kUblMaxEmbeddedBytes); break;
+      case Kind::Binary: node->Values[m.Method] = EmbeddedBytes(text, where); break;
       case Kind::Object: break;
     }
   }
@@ -374,7 +398,7 @@ bool UblTextHasDoctype(std::string_view xml) {
 }
 
 std::string DecodeBase64Strict(std::string_view text, size_t maxBytes) {
-  return DecodeBase64(text, maxBytes, "Embedded document is too large");
+  return DecodeBase64(text, maxBytes, kEmbeddedTooLargeRaw);
 }
 
 namespace {
@@ -392,6 +416,17 @@ std::string DeclaredEncoding(std::string_view xml) {
   const size_t close = declaration.find(declaration[open], open + 1);
   if (close == std::string_view::npos) return {};
   return AsciiLower(declaration.substr(open + 1, close - open - 1));
+}
+
+// Whether the encoding the declaration names is one the reader reads, and as what.
+bool UblEncodingIsRead(std::string_view xml, pugi::xml_encoding& as) {
+  const std::string encoding = DeclaredEncoding(xml);
+  as = pugi::encoding_utf8;
+  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "iso_8859-1" || encoding == "l1") {
+    as = pugi::encoding_latin1;
+    return true;
+  }
+  return encoding.empty() || encoding == "utf-8" || encoding == "utf8";
 }
 
 // The byte offset of the first malformed UTF-8 sequence (overlong forms and surrogates
@@ -422,30 +457,158 @@ size_t FirstBadUtf8(std::string_view s) {
   return std::string_view::npos;
 }
 
+// The element open at `offset` of the text, innermost first ("cbc:ID"), or "the document's
+// start" before the root: where a fault the parser or a check finds stands. A light walk of the
+// tags that passes comments, CDATA sections, processing instructions and declarations over.
+std::string ElementAt(std::string_view xml, size_t offset) {
+  std::vector<std::string_view> open;
+  for (size_t i = 0; i < xml.size() && i < offset;) {
+    if (xml[i] != '<') {
+      ++i;
+      continue;
+    }
+    const std::string_view rest = xml.substr(i);
+    const char* close = rest.substr(0, 4) == "<!--" ? "-->" : rest.substr(0, 9) == "<![CDATA[" ? "]]>"
+                        : rest.substr(0, 2) == "<?" ? "?>" : rest.substr(0, 2) == "<!" ? ">" : nullptr;
+    if (close != nullptr) {
+      const size_t end = xml.find(close, i);
+      if (end == std::string_view::npos) break;
+      i = end + std::strlen(close);
+      continue;
+    }
+    const bool closing = rest.size() > 1 && rest[1] == '/';
+    const size_t nameStart = i + (closing ? 2 : 1);
+    size_t nameEnd = nameStart;
+    while (nameEnd < xml.size() && std::strchr(" \t\r\n/>", xml[nameEnd]) == nullptr) ++nameEnd;
+    const std::string_view name = xml.substr(nameStart, nameEnd - nameStart);
+    // The tag's end, past any quoted attribute value that holds a ">".
+    size_t end = nameEnd;
+    char quote = 0;
+    while (end < xml.size() && (quote != 0 || xml[end] != '>')) {
+      if (quote == 0 && (xml[end] == '"' || xml[end] == '\'')) quote = xml[end];
+      else if (xml[end] == quote) quote = 0;
+      ++end;
+    }
+    if (end >= offset) {  // the fault stands in this tag
+      if (!closing) return std::string(name);
+      break;
+    }
+    if (closing) {
+      if (!open.empty()) open.pop_back();
+    } else if (end == xml.size() || xml[end - 1] != '/') {
+      open.push_back(name);
+    }
+    i = end + 1;
+  }
+  return open.empty() ? std::string("upphafi skjalsins") : std::string(open.back());
+}
+
+// Whether XML 1.0 lets a document hold the character, raw or as a reference.
+bool XmlAllows(uint64_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+         (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// The offset of the first character XML 1.0 does not allow: written raw (a control character, or
+// U+FFFE and U+FFFF in UTF-8) or as a character reference outside comments, CDATA sections and
+// processing instructions (NUL, a control character, a surrogate, U+FFFE, U+FFFF, past U+10FFFF);
+// npos when there is none. A parser would cut the value at NUL or hand on broken UTF-8.
+size_t FirstCharacterXmlForbids(std::string_view xml, bool utf8, uint64_t& cp) {
+  static constexpr std::string_view kPassed[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  bool inMarkup = false;  // a reference is one only outside the passed sections
+  size_t passedUntil = 0;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(xml[i]);
+    if (c < 0x20 && !XmlAllows(c)) {
+      cp = c;
+      return i;
+    }
+    if (utf8 && c == 0xEF && i + 2 < xml.size() && static_cast<unsigned char>(xml[i + 1]) == 0xBF &&
+        (static_cast<unsigned char>(xml[i + 2]) & 0xFE) == 0xBE) {
+      cp = 0xFFFE + (static_cast<unsigned char>(xml[i + 2]) & 1);
+      return i;
+    }
+    if (i < passedUntil) continue;
+    inMarkup = false;
+    for (const auto& p : kPassed)
+      if (xml.substr(i, p[0].size()) == p[0]) {
+        const size_t end = xml.find(p[1], i + p[0].size());
+        passedUntil = end == std::string_view::npos ? xml.size() : end + p[1].size();
+        inMarkup = true;
+      }
+    if (inMarkup || c != '&' || i + 2 >= xml.size() || xml[i + 1] != '#') continue;
+    const bool hex = xml[i + 2] == 'x';
+    uint64_t value = 0;
+    size_t k = i + (hex ? 3 : 2);
+    for (; k < xml.size() && xml[k] != ';' && value <= 0x10FFFF; ++k) {
+      const char d = xml[k];
+      const int digit = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                        : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+      if (digit < 0) break;  // no reference: the parser says so
+      value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    }
+    if (!XmlAllows(value)) {
+      cp = value;
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string CodePointName(uint64_t cp) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, cp > 0x10FFFF ? "U+%llX (utan Unicode)" : "U+%04llX",
+                static_cast<unsigned long long>(cp));
+  return buffer;
+}
+
+// The parser's finding in words; its own English text goes to the log.
+const char* ParserFinding(pugi::xml_parse_status status) {
+  switch (status) {
+    case pugi::status_bad_pi: return "vinnsluskipun er ekki rétt rituð";
+    case pugi::status_bad_comment: return "athugasemd er ekki rétt rituð";
+    case pugi::status_bad_cdata: return "CDATA-hluti er ekki rétt ritaður";
+    case pugi::status_bad_doctype: return "skilgreining skjalagerðar er ekki rétt rituð";
+    case pugi::status_bad_pcdata: return "texti er ekki rétt ritaður";
+    case pugi::status_bad_start_element: return "upphafsmerki er ekki rétt ritað";
+    case pugi::status_bad_attribute: return "eigind er ekki rétt rituð";
+    case pugi::status_bad_end_element: return "lokamerki er ekki rétt ritað";
+    case pugi::status_end_element_mismatch: return "lokamerki á ekki við upphafsmerkið";
+    case pugi::status_no_document_element: return "það hefur enga rótareiningu";
+    case pugi::status_unrecognized_tag: return "merki er ekki þekkt";
+    default: return "það verður ekki lesið";
+  }
+}
+
 pugi::xml_node ParseDocument(std::string_view xml, pugi::xml_document& doc) {
-  if (xml.size() > kUblMaxDocumentBytes) throw Exception("UBL document is too large");
-  if (UblTextHasDoctype(xml)) throw Exception("UBL document with a DOCTYPE is refused");
+  if (xml.size() > kUblMaxDocumentBytes)
+    throw Exception(Format(texts::kTooLarge, {static_cast<int>(kUblMaxDocumentBytes >> 20)}));
+  if (UblTextHasDoctype(xml)) throw Exception(texts::kDoctype);
   // The text is read in the encoding its declaration names: UTF-8 (also when none is named) or
   // ISO-8859-1. Any other is refused rather than read as broken letters.
-  const std::string encoding = DeclaredEncoding(xml);
   pugi::xml_encoding as = pugi::encoding_utf8;
-  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "iso_8859-1" || encoding == "l1") {
-    as = pugi::encoding_latin1;
-  } else if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8") {
-    throw Exception(Format("UBL document in an encoding that is not read: %s", {encoding}));
-  } else if (const size_t bad = FirstBadUtf8(xml); bad != std::string_view::npos) {
-    throw Exception(Format("UBL document is not valid UTF-8 at byte %d", {static_cast<int>(bad)}));
-  }
+  if (!UblEncodingIsRead(xml, as)) throw Exception(Format(texts::kEncodingNotRead, {DeclaredEncoding(xml)}));
+  if (as == pugi::encoding_utf8)
+    if (const size_t bad = FirstBadUtf8(xml); bad != std::string_view::npos)
+      throw Exception(Format(texts::kNotUtf8, {static_cast<int64_t>(bad)}));
   // Only the five predefined entities and character references are ever replaced; pugixml knows
   // no other entity, and a DTD never reaches it (refused above). It would keep any other as
   // literal text: without a DTD to declare it, such a reference makes the document malformed.
   if (const size_t entity = FirstUndeclaredEntityReference(xml); entity != std::string_view::npos)
-    throw Exception(Format("UBL document is not well-formed: undeclared entity at %d", {static_cast<int>(entity)}));
+    throw Exception(Format(texts::kUndeclaredEntity, {ElementAt(xml, entity), static_cast<int64_t>(entity)}));
+  uint64_t forbidden = 0;
+  if (const size_t at = FirstCharacterXmlForbids(xml, as == pugi::encoding_utf8, forbidden);
+      at != std::string_view::npos)
+    throw Exception(Format(texts::kCharacterNotXml, {CodePointName(forbidden), ElementAt(xml, at)}));
   const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
   pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, as);
-  if (!result)
-    throw Exception(Format("UBL document is not well-formed: %s at %d",
-                           {std::string(result.description()), static_cast<int>(result.offset)}));
+  if (!result) {
+    MainLogSession().LogError(Format("UBL: %s at %d", {std::string(result.description()),
+                                                        static_cast<int64_t>(result.offset)}));
+    const size_t at = static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0));
+    throw Exception(Format(texts::kNotWellFormed, {std::string(ParserFinding(result.status)), ElementAt(xml, at),
+                                                   static_cast<int64_t>(at)}));
+  }
   return doc.document_element();
 }
 
@@ -455,23 +618,57 @@ bool IsRoot(const pugi::xml_node& element, const RootName& r) {
 
 }  // namespace
 
+namespace {
+
+const char* KindOf(TzvUblScope root) {
+  switch (root) {
+    case TzvUblScope::Invoice: return texts::kKindInvoice;
+    case TzvUblScope::CreditNote: return texts::kKindCreditNote;
+    case TzvUblScope::Order: return texts::kKindOrder;
+    default: return texts::kKindAny;
+  }
+}
+
+// The root element as found: its name and the namespace it is in.
+std::string RootFound(const pugi::xml_node& element) {
+  const std::string_view ns = NamespaceOf(element);
+  return std::string(element.name()) + (ns.empty() ? std::string(" án nafnrýmis") : " í nafnrýminu " + std::string(ns));
+}
+
+// Runs read, and says what it refuses as the refusal of a received document of that kind.
+template <class F>
+std::shared_ptr<const TzvUblNode> ReadingAs(const char* kind, F&& read) {
+  try {
+    return read();
+  } catch (const Exception& e) {
+    throw Exception(Format(texts::kKindRefused, {std::string(kind), e.Message}));
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<const TzvUblNode> ReadUblDocument(std::string_view xml, TzvUblScope root) {
-  pugi::xml_document doc;
-  pugi::xml_node element = ParseDocument(xml, doc);
-  for (const RootName& r : kRoots)
-    if (r.Scope == root && !IsRoot(element, r)) throw Exception(Format("Not a UBL %s document", {std::string(r.Local)}));
-  return ReadNode(element, root, 0);
+  return ReadingAs(KindOf(root), [&]() -> std::shared_ptr<const TzvUblNode> {
+    pugi::xml_document doc;
+    pugi::xml_node element = ParseDocument(xml, doc);
+    for (const RootName& r : kRoots)
+      if (r.Scope == root && !IsRoot(element, r))
+        throw Exception(Format(texts::kWrongRoot, {RootFound(element), std::string(r.Local)}));
+    return ReadNode(element, root, 0);
+  });
 }
 
 std::shared_ptr<const TzvUblNode> ReadUblAnyDocument(std::string_view xml, TzvUblScope& root) {
-  pugi::xml_document doc;
-  pugi::xml_node element = ParseDocument(xml, doc);
-  for (const RootName& r : kRoots)
-    if (IsRoot(element, r)) {
-      root = r.Scope;
-      return ReadNode(element, root, 0);
-    }
-  throw Exception("Not a UBL invoice, credit note or order");
+  return ReadingAs(texts::kKindAny, [&]() -> std::shared_ptr<const TzvUblNode> {
+    pugi::xml_document doc;
+    pugi::xml_node element = ParseDocument(xml, doc);
+    for (const RootName& r : kRoots)
+      if (IsRoot(element, r)) {
+        root = r.Scope;
+        return ReadNode(element, root, 0);
+      }
+    throw Exception(Format(texts::kWrongRoot, {RootFound(element), std::string(texts::kAnyRoot)}));
+  });
 }
 
 }  // namespace zv

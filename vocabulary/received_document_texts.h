@@ -43,4 +43,45 @@ inline constexpr const char* kPayableNotTotal =
 inline constexpr const char* kVatMismatch =
     "virðisaukaskattur lína og afslátta þess, %s, er ekki cac:TaxTotal/cbc:TaxAmount %s";
 
+
+// ---- The reader's refusals: why a received text is no document it reads ----
+
+// The document's kind (one of the four below), then why. The number is not known yet: the text is
+// refused before it is read.
+inline constexpr const char* kKindRefused = "Mótteknu skjali (%s) var hafnað: %s";
+inline constexpr const char* kKindInvoice = "reikningi";
+inline constexpr const char* kKindCreditNote = "kreditnótu";
+inline constexpr const char* kKindOrder = "pöntun";
+inline constexpr const char* kKindAny = "reikningi, kreditnótu eða pöntun";
+// The megabytes read.
+inline constexpr const char* kTooLarge = "það er stærra en þau %d MB sem lesin eru";
+inline constexpr const char* kDoctype =
+    "það skilgreinir skjalagerð (DOCTYPE), og skjal sem það gerir er aldrei lesið";
+// The encoding the declaration names.
+inline constexpr const char* kEncodingNotRead =
+    "það er í stafasettinu %s, en aðeins UTF-8 og ISO-8859-1 eru lesin";
+// The byte.
+inline constexpr const char* kNotUtf8 = "það er ekki gilt UTF-8 (bæti %d)";
+// The element, the byte.
+inline constexpr const char* kUndeclaredEntity =
+    "það er ekki rétt myndað XML: tilvísun í einingu sem engin skilgreining lýsir (í %s, bæti %d)";
+// The character (U+0000), the element.
+inline constexpr const char* kCharacterNotXml =
+    "það er ekki rétt myndað XML: stafurinn %s í %s er ekki leyfður í XML-skjali";
+// What the parser found, the element, the byte.
+inline constexpr const char* kNotWellFormed = "það er ekki rétt myndað XML: %s (í %s, bæti %d)";
+// The most levels read.
+inline constexpr const char* kNestsTooDeep = "einingar þess liggja dýpra en %d stig";
+// The root element found (its name and namespace), the root expected in the UBL namespace of its kind.
+inline constexpr const char* kWrongRoot = "rótareining þess er %s, en hún á að vera UBL-einingin %s";
+inline constexpr const char* kAnyRoot = "Invoice, CreditNote eða Order";
+// The text as written, the element.
+inline constexpr const char* kNotADate = "dagsetningin \"%s\" í %s er ekki rituð eins og UBL ritar dagsetningar (ÁÁÁÁ-MM-DD)";
+inline constexpr const char* kNotANumber =
+    "talan \"%s\" í %s er ekki rituð eins og UBL ritar tölur (punktur milli heilla og brota, engin þúsundaskil)";
+// The element, the megabytes an embedded document may hold.
+inline constexpr const char* kEmbeddedTooLarge = "viðhengið í %s er stærra en þau %d MB sem lesin eru";
+// The element.
+inline constexpr const char* kEmbeddedNotBase64 = "viðhengið í %s er ekki ritað í Base64 eins og staðallinn ritar það";
+
 }  // namespace zv::received_document_texts

@@ -445,9 +445,9 @@ TEST_F(ReceivedValues, ValuesThatDoNotFitAreRefusedNamingTheElement) {
       {longAccount.Xml(), "Móttekna skjalinu EN-2026-7 var hafnað: 0515-26-0123456 "
                           "(cac:PayeeFinancialAccount/cbc:ID) er lengra en 10 stafir"},
       {ReplaceString(good, ">1240.00</cbc:PayableAmount>", ">1,240.00</cbc:PayableAmount>"),
-       "Villa í ConvertInvoiceToRmObj: Invalid number in cbc:PayableAmount: 1,240.00"},
+       "Mótteknu skjali (reikningi) var hafnað: talan \"1,240.00\" í cbc:PayableAmount er ekki rituð eins og UBL ritar tölur"},
       {ReplaceString(good, "2026-12-01", "2026-02-31"),
-       "Villa í ConvertInvoiceToRmObj: Invalid date in cbc:IssueDate: 2026-02-31"},
+       "Mótteknu skjali (reikningi) var hafnað: dagsetningin \"2026-02-31\" í cbc:IssueDate er ekki rituð eins og UBL ritar dagsetningar"},
       {ReplaceString(without("  <cbc:DocumentCurrencyCode>ISK</cbc:DocumentCurrencyCode>\n"),
                      "<cbc:PayableAmount currencyID=\"ISK\">", "<cbc:PayableAmount>"),
        "Móttekna skjalinu EN-2026-7 var hafnað: það hefur engan gjaldmiðil (cbc:DocumentCurrencyCode, "
@@ -466,9 +466,9 @@ TEST_F(ReceivedValues, ValuesThatDoNotFitAreRefusedNamingTheElement) {
        "Móttekna skjalinu var hafnað: það hefur ekkert númer (cbc:ID í "
        "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2)"},
       {ReplaceString(good, "encoding=\"UTF-8\"", "encoding=\"windows-1250\""),
-       "Villa í ConvertInvoiceToRmObj: UBL document in an encoding that is not read: windows-1250"},
+       "Mótteknu skjali (reikningi) var hafnað: það er í stafasettinu windows-1250, en aðeins UTF-8 og ISO-8859-1 eru lesin"},
       {ReplaceString(good, "Pappír", "Papp\xED" "r"),
-       "Villa í ConvertInvoiceToRmObj: UBL document is not valid UTF-8 at byte"},
+       "Mótteknu skjali (reikningi) var hafnað: það er ekki gilt UTF-8 (bæti"},
   };
   for (const Case& c : cases) {
     const std::string message = Refusal(c.Xml);

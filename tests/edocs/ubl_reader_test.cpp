@@ -99,20 +99,20 @@ TEST(UblReader, RefusesWhatItMustNotRead) {
     std::string Xml;
     const char* Message;
   } cases[] = {
-      {dtd, "Villa í ConvertInvoiceToRmObj: UBL document with a DOCTYPE is refused"},
-      {ReplaceString(dtd, "<!DOCTYPE", "<!doctype"), "Villa í ConvertInvoiceToRmObj: UBL document with a DOCTYPE"},
-      {"<Invoice><cbc:ID>1</Invoice>", "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed"},
+      {dtd, "Mótteknu skjali (reikningi) var hafnað: það skilgreinir skjalagerð (DOCTYPE)"},
+      {ReplaceString(dtd, "<!DOCTYPE", "<!doctype"), "Mótteknu skjali (reikningi) var hafnað: það skilgreinir skjalagerð (DOCTYPE)"},
+      {"<Invoice><cbc:ID>1</Invoice>", "Mótteknu skjali (reikningi) var hafnað: það er ekki rétt myndað XML: lokamerki á ekki við upphafsmerkið (í cbc:ID, bæti"},
       // An entity no DTD declares (and none may): kept as text by the parser, refused here.
       {ReplaceString(DemoUblInvoice(), "Vörur afhentar 1. desember.", "&xxe;"),
-       "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed: undeclared entity at"},
+       "Mótteknu skjali (reikningi) var hafnað: það er ekki rétt myndað XML: tilvísun í einingu sem engin skilgreining lýsir (í cbc:Note, bæti"},
       {ReplaceString(DemoUblInvoiceWithAttachments(), "mimeCode=\"application/pdf\"", "mimeCode=\"&pdf;\""),
-       "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed: undeclared entity at"},
+       "Mótteknu skjali (reikningi) var hafnað: það er ekki rétt myndað XML: tilvísun í einingu sem engin skilgreining lýsir (í cbc:EmbeddedDocumentBinaryObject, bæti"},
       {ReplaceString(DemoUblInvoice(), "Vörur afhentar 1. desember.", "A & B"),
-       "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed"},
-      {DemoUblCreditNote(), "Villa í ConvertInvoiceToRmObj: Not a UBL Invoice document"},
+       "Mótteknu skjali (reikningi) var hafnað: það er ekki rétt myndað XML: tilvísun í einingu sem engin skilgreining lýsir (í cbc:Note, bæti"},
+      {DemoUblCreditNote(), "Mótteknu skjali (reikningi) var hafnað: rótareining þess er CreditNote í nafnrýminu urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2, en hún á að vera UBL-einingin Invoice"},
       {ReplaceString(DemoUblInvoiceWithAttachments(), "JVBERi0x", "JVB*Ri0x"),
-       "Villa í ConvertInvoiceToRmObj: Base64 content has a character outside its alphabet"},
-      {ReplaceString(DemoUblInvoice(), "2026-12-01", "1. des."), "Villa í ConvertInvoiceToRmObj: Invalid date"},
+       "Mótteknu skjali (reikningi) var hafnað: viðhengið í cac:Attachment/cbc:EmbeddedDocumentBinaryObject er ekki ritað í Base64"},
+      {ReplaceString(DemoUblInvoice(), "2026-12-01", "1. des."), "Mótteknu skjali (reikningi) var hafnað: dagsetningin \"1. des.\" í cbc:IssueDate er ekki rituð eins og UBL ritar dagsetningar"},
   };
   TBDocsService service;
   for (const Case& c : cases) {
@@ -121,6 +121,49 @@ TEST(UblReader, RefusesWhatItMustNotRead) {
       ADD_FAILURE() << c.Message;
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message.rfind(c.Message, 0), 0u) << e.Message;
+    }
+  }
+}
+
+// A character XML 1.0 does not allow, as a reference or raw, makes the document malformed: the
+// parser would cut the value at NUL (N-77&#0;A read as N-77) or hand on broken UTF-8. The whole
+// document is refused, naming the element; the characters XML allows are read.
+TEST(UblReader, RefusesCharactersXmlDoesNotAllowNamingTheElement) {
+  const std::string id = "<cbc:ID>R-2026-0041</cbc:ID>";
+  const std::string note = "Vörur afhentar 1. desember.";
+  struct Case {
+    std::string From, To;
+    const char* Refusal;  // nullptr: read, the note then holds Read
+    const char* Read = "";
+  } cases[] = {
+      {id, "<cbc:ID>N-77&#0;A</cbc:ID>", "stafurinn U+0000 í cbc:ID"},
+      {note, "A&#x1;B", "stafurinn U+0001 í cbc:Note"},
+      {note, "A&#xD800;B", "stafurinn U+D800 í cbc:Note"},
+      {note, "A&#x110000;B", "stafurinn U+110000 (utan Unicode) í cbc:Note"},
+      {note, "A&#9999999;B", "stafurinn U+98967F (utan Unicode) í cbc:Note"},
+      {note, "A&#xFFFE;B", "stafurinn U+FFFE í cbc:Note"},
+      {note, "A&#65535;B", "stafurinn U+FFFF í cbc:Note"},
+      {note, "A\x01" "B", "stafurinn U+0001 í cbc:Note"},
+      {note, "A\xEF\xBF\xBF" "B", "stafurinn U+FFFF í cbc:Note"},
+      {"unitCode=\"EA\"", "unitCode=\"E&#x1F;\"", "stafurinn U+001F í cbc:InvoicedQuantity"},
+      {note, "A&#9;&#xA;&#x10FFFF;&#x1F600;B", nullptr, "A\t\n\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80" "B"},
+      {note, "<![CDATA[A&#0;B]]>", nullptr, "A&#0;B"},
+      {note, "A<!-- &#0; -->B", nullptr, "A"},
+  };
+  TBDocsService service;
+  for (const Case& c : cases) {
+    const std::string xml = ReplaceString(DemoUblInvoice(), c.From, c.To);
+    ASSERT_NE(xml, DemoUblInvoice()) << c.To;
+    if (c.Refusal == nullptr) {
+      EXPECT_EQ(service.ConvertInvoiceToRmObj(xml).GetNote(), c.Read) << c.To;
+      continue;
+    }
+    try {
+      service.ConvertInvoiceToRmObj(xml);
+      ADD_FAILURE() << c.To;
+    } catch (const Exception& e) {
+      const std::string expected = std::string("Mótteknu skjali (reikningi) var hafnað: það er ekki rétt myndað XML: ") + c.Refusal;
+      EXPECT_EQ(e.Message.rfind(expected, 0), 0u) << e.Message;
     }
   }
 }
@@ -143,7 +186,7 @@ TEST(UblReader, ReadsDatesAndNumbersOnlyAsTheyAreWritten) {
       service.ConvertInvoiceToRmObj(xml);
       ADD_FAILURE() << c.Date;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, std::string("Villa í ConvertInvoiceToRmObj: Invalid date in cbc:IssueDate: ") + c.Date);
+      EXPECT_EQ(e.Message, std::string("Mótteknu skjali (reikningi) var hafnað: dagsetningin \"") + c.Date + "\" í cbc:IssueDate er ekki rituð eins og UBL ritar dagsetningar (ÁÁÁÁ-MM-DD)");
     }
   }
   struct Number {
@@ -164,7 +207,7 @@ TEST(UblReader, ReadsDatesAndNumbersOnlyAsTheyAreWritten) {
       service.ConvertInvoiceToRmObj(xml);
       ADD_FAILURE() << n.Text;
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message, std::string("Villa í ConvertInvoiceToRmObj: Invalid number in cbc:PayableAmount: ") + n.Text);
+      EXPECT_EQ(e.Message, std::string("Mótteknu skjali (reikningi) var hafnað: talan \"") + n.Text + "\" í cbc:PayableAmount er ekki rituð eins og UBL ritar tölur (punktur milli heilla og brota, engin þúsundaskil)");
     }
   }
 }
