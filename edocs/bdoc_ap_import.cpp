@@ -9,6 +9,7 @@
 
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
+#include "edocs/received_texts.h"
 #include "edocs/user_notifier.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -77,6 +78,7 @@ struct BreakdownContext {
   int16_t Decimals;
   const char* ChargeMessage;
   int ChargeTextNumber;
+  TReceivedTexts& Texts;
 };
 
 void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
@@ -130,7 +132,7 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   t.FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(invoiceDate));
   t.FieldByNameZv("InvoiceLineSequenceNumber")->SetAsInteger(c.Line.FieldByNameZv("SequenceNumber")->AsInteger());
   t.FieldByNameZv("VendorItemCode")->SetAsString(line.SellersItemID);
-  t.FieldByNameZv("InvoiceLineDescription")->SetAsString(line.Description);
+  t.FieldByNameZv("InvoiceLineDescription")->SetAsString(c.Texts.Held(line.Description, "cac:Item/cbc:Name"));
   const double quantity = line.Quantity;
   set("Quantity", quantity);
   double unitPrice = price.GetPriceAmount();
@@ -522,6 +524,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
   }
   const std::string invoiceNumber = InvoiceNumberOf(document.GetID());
+  TReceivedTexts texts;
   // The same document sent twice is one invoice: open or booked, it is not written again.
   if (APInvoiceExists(fDb, invoiceNumber, vendor, 0, BDocsDateToPacked(document.GetIssueDate()), false))
     Refuse(_BOff_(document.GetID()), MapIdToValidationText(136));
@@ -535,7 +538,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     o.OriginRecordId->SetAsInteger(ledgerRecId);
     o.Vendor->SetAsString(vendor);
     std::string vendorName = VendorName(fDb, vendor);
-    if (creditNote && vendorName.empty()) vendorName = _BOff_(supplier.GetName());
+    if (creditNote && vendorName.empty()) vendorName = texts.Held(_BOff_(supplier.GetName()), "cac:Party/cbc:Name");
     o.VendorName->SetAsString(vendorName);
     o.InvoiceNumber->SetAsString(invoiceNumber);
     o.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
@@ -544,7 +547,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     if (!creditNote && !IsNumberString(document.GetOrderReference()))
       desc = zvFormatString("%s%sThis invoice references an order: %s.",
                             {document.GetNote(), std::string("\n\r"), document.GetOrderReference()}, 3041793);
-    head.FieldByNameZv("DescText")->SetAsString(desc);
+    head.FieldByNameZv("DescText")->SetAsString(texts.Held(desc, "cbc:Note"));
     o.DebCred->SetAsInteger(creditNote ? 1 : 0);
     const std::string textTemplate = fDb.GetGeCtrlString(setting::kApIrInvoiceText);
     if (textTemplate.find("<R>") != std::string::npos)
@@ -632,7 +635,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   TBDocsApInvoiceHelper helper(fDb);
   BreakdownContext context{breakdown, lines, helper, *this, ledgerRecId, decimals,
                            "AllowanceChargeIndicator in UBL document is set to true. MessageLedgerRecId:%s ",
-                           creditNote ? 3041655 : 3041603};
+                           creditNote ? 3041655 : 3041603, texts};
   for (TAPInvoiceLineMergeModel& m : merger.Lines()) {
     lines.Insert();
     TzvTableState undo;
@@ -651,7 +654,8 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     l.InputAmount->SetAsFloat(&m == rest ? m.FInputAmount : RoundNumber(m.FInputAmount, decimals));
     l.SubAccount->SetAsString(m.FSubAccount);
     l.Account->SetAsString(m.FAccount);
-    l.Text->SetAsString(m.FText);
+    // Made of the supplier's name where no mapping names the line.
+    l.Text->SetAsString(texts.Held(m.FText, "cac:Party/cbc:Name"));
     l.Dim1->SetAsString(m.FDim1);
     l.Dim2->SetAsString(m.FDim2);
     l.Dim3->SetAsString(m.FDim3);
@@ -680,6 +684,8 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
     if (ApVendorUsesApproval(fDb, vendor)) NotifyApprovers(vendor, headId, created);
   }
+  if (const std::string notice = texts.Notice(invoiceNumber); !notice.empty())
+    Log(notice, _cbzvAttention, ledgerRecId, "");
   return headId;
 }
 

@@ -1,4 +1,6 @@
 #include "edocs/bdoc_data_service.h"
+#include "edocs/ubl_reader.h"
+#include "vocabulary/received_document_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -482,7 +484,7 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
   const int64_t limit = static_cast<int64_t>(std::max(fDb.GetGeCtrlNumber(kMaxMessageMB), 1)) << 20;
   if (static_cast<int64_t>(m.FXmlStr.size()) > limit)
     throw Exception(zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s",
-                                   {Format("the message of %d bytes is larger than the %d MB of setting UBL-MAXMESSAGEMB",
+                                   {Format(received_document_texts::kMessageTooLarge,
                                    {static_cast<int64_t>(m.FXmlStr.size()), limit >> 20})},
                                    3043184));
   TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
@@ -520,7 +522,9 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     const std::string text =
         first == std::string::npos ? std::string()
                                    : std::string(xml.substr(first, xml.find_last_not_of(" \t\r\n") - first + 1));
-    if (!text.empty()) pieces.Add(Win1252XmlText(text));
+    // In the record's code page: an ISO-8859-1 text read as its letters (its bytes alone are no
+    // UTF-8 the record can take), a letter outside the code page as its character reference.
+    if (!text.empty()) pieces.Add(Win1252XmlText(UblTextAsUtf8(text)));
     for (int i = 0; i < pieces.Count(); ++i) {
       l.Insert();
       l.FieldByNameZv("HeadId")->SetAsInteger(recordId);

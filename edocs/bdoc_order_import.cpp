@@ -5,6 +5,7 @@
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdoc_order_model.h"
+#include "edocs/received_texts.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -26,6 +27,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -165,6 +167,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
     throw Exception(zvFormatString("Error inserting salesorder, customer with id : %s does not exist.",
                                    {customer.empty() ? buyer.GetAlternativeID() : customer}, 3043186));
 
+  TReceivedTexts texts;
   head.Insert();
   SOHeadObject& h = head.Obj();
   h.UBLCreated->SetAsBoolean(true);
@@ -178,12 +181,12 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   h.CreatedDate->SetAsDateTime(LocalNow());
   h.CurrencyCode->SetAsString(theBDocOrder.GetDocumentCurrencyCode());
   h.CustomerOrderNo->SetAsString(theBDocOrder.GetID());
-  h.CAddress1->SetAsString(buyer.GetStreetName());
+  h.CAddress1->SetAsString(texts.Held(buyer.GetStreetName(), "cac:PostalAddress/cbc:StreetName"));
   h.CZipCode->SetAsString(buyer.GetPostalZone());
   h.CCountryCode->SetAsString(buyer.GetCountryCode());
   h.Warehouse->SetAsString(GetDefaultWareHouse(fDb));
-  h.CContactName->SetAsString(buyer.GetContactName());
-  h.CAddress2->SetAsString(buyer.GetAdditionalStreetName());
+  h.CContactName->SetAsString(texts.Held(buyer.GetContactName(), "cac:Contact/cbc:Name"));
+  h.CAddress2->SetAsString(texts.Held(buyer.GetAdditionalStreetName(), "cac:PostalAddress/cbc:AdditionalStreetName"));
   h.RequestedDeliveryDate->SetAsInteger(
       static_cast<int32_t>(BDocsDateToPacked(theBDocOrder.GetDelivery().GetRequestedDeliveryDate())));
 
@@ -225,7 +228,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
     l.ItemCode->SetAsString(itemCode);
     l.Quantity->SetAsFloat(line.GetQuantity());
     const std::string description = ItemDescription(fDb, itemCode);
-    l.ItemDescription->SetAsString(description.empty() ? line.GetItemName() : description);
+    l.ItemDescription->SetAsString(description.empty() ? texts.Held(line.GetItemName(), "cac:Item/cbc:Name") : description);
     l.OrderedQuantity->SetAsFloat(line.GetQuantity());
     std::string barCode = line.GetStandardItemID();
     if (_BOff_(barCode).empty()) {
@@ -238,6 +241,8 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
     l.UnitCode->SetAsString(helper.GetUnitCodeFromUBLUnitCode(line.GetUnitCode(), l.ItemCode->AsString()));
     lines.Post();
   }
+  if (const std::string notice = texts.Notice(_BOff_(theBDocOrder.GetID())); !notice.empty())
+    Log(notice, _cbzvAttention, theMessageLedgerRecId, "");
   fDb.Commit();
   undo.KeepChanges();
 }

@@ -7,6 +7,7 @@
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdoc_order_model.h"
+#include "edocs/received_texts.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -136,7 +137,8 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
     notes = zvFormatString("%s%sThis order references an order that is not created in the zv system. Order "
                            "reference number: %s",
                            {notes, std::string("\n\r"), reference}, K::OrderReferenceText);
-  heads.FieldByNameZv("Notes")->SetAsString(notes);
+  TReceivedTexts texts;
+  heads.FieldByNameZv("Notes")->SetAsString(texts.Held(notes, "cbc:Note"));
   // A zero count of seconds is no date (BDocsDateToPacked gives 0 for it).
   if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
     if (document.GetDueDateInfo())
@@ -175,7 +177,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
       l.AmountInput->SetAsFloat(price.GetPriceAmount());
     else
       l.AmountInput->SetAsFloat(l.PurchasePrice->AsFloat());
-    l.Text->SetAsString(K::Description(line));
+    l.Text->SetAsString(texts.Held(K::Description(line), "cac:Item/cbc:Name"));
     if (knownDepartment) {
       if (InWarehouseVisible(db))
         if (const std::string warehouse = WarehouseForDim1(db, department); !warehouse.empty())
@@ -184,6 +186,8 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
     }
     lines.Post();
   }
+  if (const std::string notice = texts.Notice(id); !notice.empty())
+    service.Log(notice, _cbzvAttention, ledgerRecId, "");
   db.Commit();
   undo.KeepChanges();
 }

@@ -13,6 +13,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/log_session.h"
+#include "foundation/utf8.h"
 #include "foundation/xml_node.h"
 #include "vocabulary/received_document_texts.h"
 
@@ -617,6 +618,20 @@ bool IsRoot(const pugi::xml_node& element, const RootName& r) {
 }
 
 }  // namespace
+
+std::string UblTextAsUtf8(std::string_view xml) {
+  pugi::xml_encoding as = pugi::encoding_utf8;
+  if (!UblEncodingIsRead(xml, as) || as != pugi::encoding_latin1) return std::string(xml);
+  // The declaration stands first (DeclaredEncoding found it there), in ASCII, and its encoding's
+  // value is the first quoted value after "encoding".
+  const size_t at = xml.find("encoding");
+  const size_t open = xml.find_first_of("\"'", at);
+  const size_t close = xml.find(xml[open], open + 1);
+  std::string out(xml.substr(0, open + 1));
+  out += "UTF-8";
+  for (size_t i = close; i < xml.size(); ++i) AppendUtf8(out, static_cast<unsigned char>(xml[i]));
+  return out;
+}
 
 namespace {
 

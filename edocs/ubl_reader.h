@@ -51,6 +51,12 @@ std::shared_ptr<const TzvUblNode> ReadUblAnyDocument(std::string_view xml, TzvUb
 // longer than maxBytes.
 std::string DecodeBase64Strict(std::string_view text, size_t maxBytes);
 
+// The text in UTF-8, its declaration saying so: a text its declaration names ISO-8859-1 decoded,
+// its declaration's encoding made "UTF-8" (a record keeps text as UTF-8, and read back under the
+// old declaration every letter past ASCII would be read as two). Any other text comes back as it
+// is. Never throws.
+std::string UblTextAsUtf8(std::string_view xml);
+
 // Whether the text declares a document type (a DOCTYPE before the root element); such a text is
 // never parsed.
 bool UblTextHasDoctype(std::string_view xml);

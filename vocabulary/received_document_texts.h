@@ -44,6 +44,15 @@ inline constexpr const char* kVatMismatch =
     "virðisaukaskattur lína og afslátta þess, %s, er ekki cac:TaxTotal/cbc:TaxAmount %s";
 
 
+// The document's number, the elements whose letters changed.
+inline constexpr const char* kLettersHeld =
+    "Í móttekna skjalinu %s eru stafir sem færslur kerfisins geyma ekki (%s): þeir voru skráðir sem "
+    "næsti stafur eða sem tilvísun (&#x...;); skeytið sjálft geymir textann óbreyttan.";
+
+// A message too large for the ledger: its bytes, the megabytes the setting allows.
+inline constexpr const char* kMessageTooLarge =
+    "skeytið er %d bæti, stærra en þau %d MB sem stillingin UBL-MAXMESSAGEMB leyfir";
+
 // ---- The reader's refusals: why a received text is no document it reads ----
 
 // The document's kind (one of the four below), then why. The number is not known yet: the text is

@@ -491,12 +491,67 @@ TEST_F(ReceivedValues, AMessageOverTheSettingsSizeIsNotRecorded) {
     service_->AddToMessageLedger(big);
     ADD_FAILURE() << "recorded";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "Villa kom þegar reynt var skrá UBL skeyti: the message of 1048577 bytes is larger than the "
-                         "1 MB of setting UBL-MAXMESSAGEMB");
+    EXPECT_EQ(e.Message, "Villa kom þegar reynt var skrá UBL skeyti: skeytið er 1048577 bæti, stærra en þau 1 MB sem "
+                         "stillingin UBL-MAXMESSAGEMB leyfir");
   }
   EXPECT_FALSE(service_->MessageExistsInLedger(std::string("STORT")));
   big.FXmlStr.pop_back();
   EXPECT_GT(service_->AddToMessageLedger(big), 0);
+}
+
+// A valid ISO-8859-1 message is recorded as its letters: its bytes alone are no text a record takes
+// ("stafurinn \xE9 verður ekki vistaður"), so the message was never received. It reads back as the
+// same document, declared UTF-8 as the record now holds it.
+TEST_F(ReceivedValues, AnIso88591MessageIsRecordedAsItsLetters) {
+  std::string latin = ReplaceString(Shape().Xml(), "encoding=\"UTF-8\"", "encoding='ISO-8859-1'");
+  latin = ReplaceString(latin, "Pappír", "Papp\xED" "r");
+  latin = ReplaceString(latin, "<cbc:IssueDate>", "<cbc:Note>Caf\xE9 \xD0\xFE</cbc:Note><cbc:IssueDate>");
+  TUBLMessageLedgerModel m;
+  m.FMessageId = "LATIN";
+  m.FXmlStr = latin;
+  const std::string stored = service_->GetMessageLedgerDocFromRecId(service_->AddToMessageLedger(m));
+  EXPECT_EQ(stored.substr(0, 38), "<?xml version=\"1.0\" encoding='UTF-8'?>");
+  const IzvBDocsInvoice read = reader_.ConvertInvoiceToRmObj(stored);
+  EXPECT_EQ(read.GetSupplierParty().GetName(), "Pappír og penni ehf.");
+  EXPECT_EQ(read.GetNote(), "Café Ðþ");
+  EXPECT_EQ(reader_.ConvertInvoiceToRmObj(latin).GetNote(), "Café Ðþ");
+}
+
+// A sound invoice whose note and item name hold Polish, Greek and emoji letters is imported: the
+// user cannot change the sender's words. A letter with a near one in the code page is given it, any
+// other is written as its character reference, and the import's log line names the elements. The
+// message itself keeps every letter.
+TEST_F(ReceivedValues, LettersTheRecordsLackNeverLoseTheDocument) {
+  for (const bool creditNote : {false, true}) {
+    Shape shape;
+    shape.CreditNote = creditNote;
+    std::string xml = ReplaceString(shape.Xml(), "<cbc:IssueDate>", "<cbc:Note>Łódź Ωμέγα 😀</cbc:Note><cbc:IssueDate>");
+    xml = ReplaceString(xml, "<cbc:Name>Vara 1</cbc:Name>", "<cbc:Name>Papier żółty 東京</cbc:Name>");
+    const std::string refusal = Refusal(xml);
+    ASSERT_EQ(refusal, "") << creditNote;
+    const std::vector<Booked> journal = Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(journal[0].Head)}));
+    const std::string desc = head.FieldByNameZv("DescText")->AsString();
+    EXPECT_EQ(desc.rfind("Lódz &#x3A9;&#x3BC;&#x3AD;&#x3B3;&#x3B1; &#x1F600;", 0), 0u) << desc;
+    _TTableAPInvoiceLineBreakdown breakdown(db_.get());
+    breakdown.Open();
+    std::vector<std::string> names;
+    for (breakdown.First(); !breakdown.Eof(); breakdown.Next())
+      if (breakdown.FieldByNameZv("InvoiceNumber")->AsString() == "EN-2026-7")
+        names.push_back(breakdown.FieldByNameZv("InvoiceLineDescription")->AsString());
+    EXPECT_EQ(names, std::vector<std::string>{"Papier zólty &#x6771;&#x4EAC;"});
+    _TTableGeEventLog log(db_.get());
+    log.Open();
+    int told = 0;
+    for (log.First(); !log.Eof(); log.Next())
+      told += log.Obj().Text->AsString().rfind("Í móttekna skjalinu EN-2026-7 eru stafir sem færslur kerfisins geyma "
+                                               "ekki (cbc:Note, cac:Item/cbc:Name)", 0) == 0;
+    EXPECT_EQ(told, creditNote ? 2 : 1);
+    head.Delete();
+  }
 }
 
 TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
