@@ -33,6 +33,7 @@
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_tax.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/received_document_texts.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -232,7 +233,7 @@ std::string TBDocsApInvoiceHelper::FindInputTaxCode(double percent, uint32_t dat
         from <= date && (to == 0 || to >= date) && std::fabs(t.FieldByNameZv("Percent")->AsFloat() - percent) < 0.0001)
       return t.FieldByNameZv("Number")->AsString();
   }
-  throw Exception(Format("No input VAT code has the rate %s percent on %s (%s)",
+  throw Exception(Format(received_document_texts::kNoInputTaxCode,
                          {PercentText(percent), FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(date)), where}));
 }
 
@@ -409,10 +410,11 @@ namespace {
 template <class Line>
 std::string LineRateElement(const Line& line) {
   if (double own = 0; BDocsLineOwnRate(line, own))
-    return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", {line.GetID()});
+    return Format(received_document_texts::kLineElement, {line.GetID(), "cac:Item/cac:ClassifiedTaxCategory/cbc:Percent"});
   if (line.GetTaxTotalCount() >= 1)
-    return Format("line %s, cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:Percent", {line.GetID()});
-  return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:ID", {line.GetID()});
+    return Format(received_document_texts::kLineElement,
+                  {line.GetID(), "cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:Percent"});
+  return Format(received_document_texts::kLineElement, {line.GetID(), "cac:Item/cac:ClassifiedTaxCategory/cbc:ID"});
 }
 
 }  // namespace

@@ -300,12 +300,19 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
 
   TBDocsApInvoiceHelper helper(db);
   const uint32_t date = BDocsDateToPacked(document.GetIssueDate());
+  auto inputTaxCode = [&](double percent, const std::string& where) -> std::string {
+    try {
+      return helper.FindInputTaxCode(percent, date, where);
+    } catch (const Exception& e) {
+      Refuse(number, e.Message);
+    }
+  };
   double lines = 0, gross = 0;
   int parts = 0;
   for (int i = 0; i < document.GetLineCount(); ++i) {
     const auto line = document.GetLine(i);
     lines += line.GetLineExtensionAmount();
-    if (double own = 0; BDocsLineOwnRate(line, own)) helper.FindInputTaxCode(own, date, BDocsLineRateElement(line));
+    if (double own = 0; BDocsLineOwnRate(line, own)) inputTaxCode(own, BDocsLineRateElement(line));
     if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
       gross += helper.GetInvoiceLineNettoAmountWithTax(line, date);
     else
@@ -317,8 +324,8 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
     const IBDocsAllowanceCharge part = document.GetAllowanceCharge(i);
     TDocumentPart p;
     p.Percent = part.GetTaxCategory().GetPercent();
-    p.TaxCode = helper.FindInputTaxCode(
-        p.Percent, date, Format("allowance or charge %d, cac:AllowanceCharge/cac:TaxCategory/cbc:Percent", {i + 1}));
+    p.TaxCode = inputTaxCode(p.Percent, Format(received_document_texts::kAllowanceChargeElement,
+                                               {i + 1, "cac:AllowanceCharge/cac:TaxCategory/cbc:Percent"}));
     const double amount = part.GetChargeIndicator() ? part.GetAmount() : -part.GetAmount();
     (part.GetChargeIndicator() ? charges : allowances) += part.GetAmount();
     p.Gross = amount * (1 + p.Percent / 100);

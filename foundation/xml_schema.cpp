@@ -144,7 +144,7 @@ double XSDecimalToDouble(const TXSDecimal& value) {
 
 std::unique_ptr<TXSDecimal> DoubleToXSDecimal(double x) {
   // The decimal is an amount sent to a service: "NAN" or "INF" would travel as one.
-  if (!std::isfinite(x)) throw EConvertError("An amount that is not a finite number cannot be sent");
+  if (!std::isfinite(x)) throw EConvertError("Upphæð sem er engin tala (óendanleg eða ekki tala) verður ekki send.");
   FormatSettings point;
   point.DecimalSeparator = '.';
   auto d = std::make_unique<TXSDecimal>();

@@ -1,9 +1,13 @@
 #include "links/isb_claim_system.h"
 
+#include <cmath>
+
 #include "engine/table_ids.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/convert.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/xml_schema.h"
 #include "links/claim_collections.h"
@@ -39,9 +43,20 @@ int32_t ISBClaimSystemWholeNumber(const std::string& text, const char* missing) 
 
 int32_t BankNumber(const std::string& text) { return ISBClaimSystemWholeNumber(text, "Vantar að skrá  bankanúmer."); }
 
-std::unique_ptr<TXSDecimal> Decimal(double value) { return DoubleToXSDecimal(value); }
+// An amount of the claim as the service reads it; one that is no number (NaN, infinity) is refused
+// naming its member before anything is sent.
+std::unique_ptr<TXSDecimal> Decimal(double value, const char* caption, const char* member) {
+  if (!std::isfinite(value))
+    throw EConvertError(Format("%s kröfunnar (%s) er engin tala (óendanleg eða ekki tala) og verður ekki send.",
+                               {std::string(caption), std::string(member)}));
+  return DoubleToXSDecimal(value);
+}
 
 std::unique_ptr<TXSDateTime> DateTime(int32_t date) { return PervasiveDateToXSDateTime(static_cast<uint32_t>(date)); }
+
+// A date the claim may lack (its cancellation date, its final due date): none sends no element, as
+// a cancellation's key sends none. Sent, it would read "0000-00-00T00:00:00.000", no date at all.
+std::unique_ptr<TXSDateTime> DateTimeIfAny(int32_t date) { return date == 0 ? nullptr : DateTime(date); }
 
 int32_t ISBClaimSystemPackedDate(const std::unique_ptr<TXSDateTime>& value) {
   return value ? static_cast<int32_t>(XSDateToPervasiveDate(*value)) : 0;
@@ -67,13 +82,13 @@ std::unique_ptr<Krafa> IsbObjectMapper::MapClaimItemToIsbClaim(const TClaimItem*
   k->Faerslugerd = "K";
   k->KennitalaKrofuhafa = claim->fClaimantID;
   k->Gjalddagi = DateTime(claim->fClaimDate);
-  k->Nidurfellingardagur = DateTime(claim->fMyProperty);
+  k->Nidurfellingardagur = DateTimeIfAny(claim->fMyProperty);
   k->Audkenni = claim->fIdentifier;
   k->KennitalaGreidanda = claim->fPayorID;
   k->Bankanumer = BankNumber(claim->fAccount);
   k->Hofudbok = kClaimLedger;
   k->Krofunumer = claim->fClaimNumber;
-  k->Upphaed = Decimal(claim->fAmount);
+  k->Upphaed = Decimal(claim->fAmount, "Upphæð", "Upphaed");
   k->Tilvisun = claim->fReference;
   k->Sedilnumer = claim->fBillNumber;
   const int32_t customerNumberType = database ? database->GetGeCtrlNumber(kCustomerNumberTypeSetting)
@@ -82,15 +97,17 @@ std::unique_ptr<Krafa> IsbObjectMapper::MapClaimItemToIsbClaim(const TClaimItem*
     k->Vidskiptanumer = claim->fPayorID;
   else if (customerNumberType == kClaimCustomerNumberCustomerNumber)
     k->Vidskiptanumer = claim->fCustomerNumber;
-  k->Eindagi = DateTime(claim->fClaimDueDate);
-  k->TilkynningarOgGreidslugjald1 = Decimal(claim->fNoticeAndPaymentFeeForPrinting);
-  k->TilkynningarOgGreidslugjald2 = Decimal(claim->fNoticeAndPaymentFeeForPaperless);
-  k->Vanskilagjald1 = Decimal(claim->fFirstDefaultCharge);
+  k->Eindagi = DateTimeIfAny(claim->fClaimDueDate);
+  k->TilkynningarOgGreidslugjald1 = Decimal(claim->fNoticeAndPaymentFeeForPrinting,
+                                            "Tilkynningar- og greiðslugjald 1", "TilkynningarOgGreidslugjald1");
+  k->TilkynningarOgGreidslugjald2 = Decimal(claim->fNoticeAndPaymentFeeForPaperless,
+                                            "Tilkynningar- og greiðslugjald 2", "TilkynningarOgGreidslugjald2");
+  k->Vanskilagjald1 = Decimal(claim->fFirstDefaultCharge, "Vanskilagjald 1", "Vanskilagjald1");
   k->DagafjoldiVanskilagjalds1 = claim->fFirstDefaultChargeDays;
-  k->Vanskilagjald2 = Decimal(claim->fSecondDefaultCharge);
+  k->Vanskilagjald2 = Decimal(claim->fSecondDefaultCharge, "Vanskilagjald 2", "Vanskilagjald2");
   k->DagafjoldiVanskilagjalds2 = claim->fSecondDefaultChargeDays;
-  k->AnnarKostnadur = Decimal(claim->fOtherCost);
-  k->AnnarVanskilakostnadur = Decimal(claim->fOtherDefaultCost);
+  k->AnnarKostnadur = Decimal(claim->fOtherCost, "Annar kostnaður", "AnnarKostnadur");
+  k->AnnarVanskilakostnadur = Decimal(claim->fOtherDefaultCost, "Annar vanskilakostnaður", "AnnarVanskilakostnadur");
   if (database && database->GetGeCtrlNumber(kSendAddressesSetting) == 1 &&
       CustomerExists(*database, claim->fCustomerNumber, false)) {
     TzvTable& customers = database->SharedTable(IDTABLEARCUSTOMERS);
@@ -101,9 +118,9 @@ std::unique_ptr<Krafa> IsbObjectMapper::MapClaimItemToIsbClaim(const TClaimItem*
   }
   k->Athugasemdalina1 = claim->fCOmment1;
   k->Athugasemdalina2 = claim->fCOmment2;
-  k->Drattavaxtaprosenta = Decimal(0);
-  k->Afslattur1 = Decimal(0);
-  k->Afslattur2 = Decimal(0);
+  k->Drattavaxtaprosenta = Decimal(0, "Dráttarvaxtaprósenta", "Drattavaxtaprosenta");
+  k->Afslattur1 = Decimal(0, "Afsláttur 1", "Afslattur1");
+  k->Afslattur2 = Decimal(0, "Afsláttur 2", "Afslattur2");
   return k;
 }
 

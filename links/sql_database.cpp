@@ -11,12 +11,24 @@
 #include <thread>
 #include <utility>
 
-#include "foundation/text_helpers.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/log_session.h"
+#include "foundation/text_helpers.h"
 
 namespace zv {
 
 namespace {
+
+// Raises the words a user reads about the outside database; what the driver said (its own words,
+// English) goes to the log beside them.
+[[noreturn]] void RaiseOutside(const std::string& words, const std::string& driverSaid = {}) {
+  if (!driverSaid.empty()) MainLogSession().LogError(words + " ODBC: " + driverSaid);
+  throw Exception(words);
+}
+
+constexpr const char* kNoConnection = "Ekki náðist samband við ytri gagnagrunninn; orð rekilsins eru í atvikaskránni.";
+constexpr const char* kOutsideFailed = "Ytri gagnagrunnurinn svaraði með villu; orð hans eru í atvikaskránni.";
 
 // A connection-string value as the driver reads it back whole, so that no value (a server or database
 // name from a stored row, a password) can add attributes of its own. The driver manager and the
@@ -29,7 +41,9 @@ std::string AttributeValue(const char* name, const std::string& value, bool driv
   bool holds = value.find('\0') == std::string::npos;
   if (separated && !driverReadsBraces) holds = false;
   if ((separated || blanks) && driverReadsBraces && value.find('}') != std::string::npos) holds = false;
-  if (!holds) throw Exception(std::string("The outside database's ") + name + " holds characters its ODBC driver cannot take");
+  if (!holds)
+    RaiseOutside(Format("Gildið %s í tengingu ytri gagnagrunnsins hefur tákn sem ODBC-rekill hans getur ekki tekið við.",
+                        {std::string(name)}));
   return driverReadsBraces && (separated || blanks) ? "{" + value + "}" : value;
 }
 
@@ -115,7 +129,7 @@ public:
         queryTimeout_(database.fQueryTimeout > 0 ? database.fQueryTimeout : 1) {
     const std::string connectionString = database.ConnectionString();
     const int loginTimeout = database.fLoginTimeout > 0 ? database.fLoginTimeout : 1;
-    Call<bool>(loginTimeout, "Cannot connect to the outside database: it did not answer within",
+    Call<bool>(loginTimeout, "Ekki náðist samband við ytri gagnagrunninn: hann svaraði ekki innan %d sekúndna.",
                [handles = handles_, connectionString, loginTimeout] {
                  Login(*handles, connectionString, static_cast<SQLULEN>(loginTimeout));
                  return true;
@@ -130,7 +144,7 @@ public:
   // Runs work(dbc) on the call's thread within the query time-out; answers or raises what it does.
   template <class R>
   R Run(std::function<R(SQLHDBC)> work) {
-    return Call<R>(queryTimeout_, "The outside database did not answer within",
+    return Call<R>(queryTimeout_, "Ytri gagnagrunnurinn svaraði ekki innan %d sekúndna.",
                    [handles = handles_, work = std::move(work)] { return work(handles->Dbc); });
   }
 
@@ -138,28 +152,28 @@ public:
     Run<bool>([on](SQLHDBC dbc) {
       SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                        reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
-      if (!Ok(rc)) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc));
+      if (!Ok(rc)) RaiseOutside(kOutsideFailed, Diagnostics(SQL_HANDLE_DBC, dbc));
       return true;
     });
   }
   void EndTransaction(bool commit) {
     Run<bool>([commit](SQLHDBC dbc) {
       SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
-      if (!Ok(rc)) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc));
+      if (!Ok(rc)) RaiseOutside(kOutsideFailed, Diagnostics(SQL_HANDLE_DBC, dbc));
       return true;
     });
   }
 
 private:
   static void Login(TOdbcHandles& h, const std::string& connectionString, SQLULEN loginTimeout) {
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.Env))) throw Exception("ODBC: no environment");
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.Env))) RaiseOutside(kNoConnection, "no environment");
     SQLSetEnvAttr(h.Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, h.Env, &h.Dbc))) throw Exception("ODBC: no connection handle");
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, h.Env, &h.Dbc))) RaiseOutside(kNoConnection, "no connection handle");
     SQLSetConnectAttr(h.Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
     SQLSetConnectAttr(h.Dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
     SQLRETURN rc = SQLDriverConnect(h.Dbc, nullptr, (SQLCHAR*)connectionString.c_str(), SQL_NTS, nullptr, 0, nullptr,
                                     SQL_DRIVER_NOPROMPT);
-    if (!Ok(rc)) throw Exception("Cannot connect to the outside database: " + Diagnostics(SQL_HANDLE_DBC, h.Dbc));
+    if (!Ok(rc)) RaiseOutside(kNoConnection, Diagnostics(SQL_HANDLE_DBC, h.Dbc));
     h.Connected = true;
   }
 
@@ -167,13 +181,13 @@ private:
   // owns what work captured, so a call that outlives the wait touches nothing of the caller's.
   template <class R>
   R Call(int seconds, const char* silence, std::function<R()> work) {
-    if (givenUp_) throw Exception("The connection to the outside database was given up after a time-out");
+    if (givenUp_) RaiseOutside("Hætt var við sambandið við ytri gagnagrunninn þegar hann svaraði ekki í tæka tíð.");
     auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
     std::future<R> result = task->get_future();
     std::thread([task] { (*task)(); }).detach();
     if (result.wait_for(std::chrono::seconds(seconds) + kCallGrace) != std::future_status::ready) {
       givenUp_ = true;
-      throw Exception(std::string(silence) + " " + std::to_string(seconds) + " seconds");
+      RaiseOutside(Format(silence, {seconds}));
     }
     return result.get();
   }
@@ -189,7 +203,7 @@ namespace {
 class TSqlStatementHandle {
 public:
   TSqlStatementHandle(SQLHDBC dbc, int queryTimeout) {
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_))) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc));
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_))) RaiseOutside(kOutsideFailed, Diagnostics(SQL_HANDLE_DBC, dbc));
     // The driver's own bound (the caller's wait is bounded apart): it ends the call, so that its
     // thread and handles go. A driver that cannot bound its statements says so here and runs them
     // unbounded, still better than refusing every statement.
@@ -202,7 +216,7 @@ public:
 
   SQLHSTMT Handle() const { return stmt_; }
   void Check(SQLRETURN rc) const {
-    if (!Ok(rc) && rc != SQL_NO_DATA) throw Exception("Outside database: " + Diagnostics(SQL_HANDLE_STMT, stmt_));
+    if (!Ok(rc) && rc != SQL_NO_DATA) RaiseOutside(kOutsideFailed, Diagnostics(SQL_HANDLE_STMT, stmt_));
   }
 
   // Prepares the text, binds every value and runs it.
@@ -374,14 +388,14 @@ int TSqlResult::ColumnIndex(const std::string& name) const {
 
 const TSqlValue& TSqlResult::Value(const std::string& column) const {
   int index = ColumnIndex(column);
-  if (index < 0) throw Exception("The query has no column " + column);
-  if (Eof()) throw Exception("The query has no current row");
+  if (index < 0) RaiseOutside(Format("Svar ytri gagnagrunnsins hefur engan dálk %s.", {column}));
+  if (Eof()) RaiseOutside("Svar ytri gagnagrunnsins hefur enga færslu hér.");
   return Rows[Row][static_cast<size_t>(index)];
 }
 
 bool TSqlResult::Locate(const std::string& column, const std::string& text) {
   int index = ColumnIndex(column);
-  if (index < 0) throw Exception("The query has no column " + column);
+  if (index < 0) RaiseOutside(Format("Svar ytri gagnagrunnsins hefur engan dálk %s.", {column}));
   const std::string folded = SqlFoldCase(text);
   for (size_t r = 0; r < Rows.size(); ++r)
     if (SqlFoldCase(SqlValueText(Rows[r][static_cast<size_t>(index)])) == folded) {
@@ -414,7 +428,7 @@ std::string TBaseSQLADODatabase::BuildConnectionString(
     const std::vector<std::pair<const char*, std::string>>& attributes) const {
   // The driver manager takes the last DRIVER it reads: its name is braced and may hold no brace.
   if (fDriver.find_first_of(std::string(";{}\0", 4)) != std::string::npos)
-    throw Exception("The outside database's ODBC driver name holds characters a driver name cannot");
+    RaiseOutside("Nafn ODBC-rekils ytri gagnagrunnsins hefur tákn (; { }) sem nafn rekils getur ekki haft.");
   const bool braces = DriverIsFreeTds();
   std::string text = "DRIVER={" + fDriver + "}";
   for (const auto& [name, value] : attributes) text += std::string(";") + name + "=" + AttributeValue(name, value, braces);
@@ -497,7 +511,7 @@ std::string TMSSQLADODatabase::ConnectionString() const {
   if (!fPassword.empty()) attributes.emplace_back("PWD", fPassword);
   if (DriverIsFreeTds()) {
     if (fTdsVersion.empty() || fTdsVersion.find_first_not_of("0123456789.") != std::string::npos)
-      throw Exception("The outside database's TDS version is not a version number");
+      RaiseOutside("TDS-útgáfa ytri gagnagrunnsins er ekki útgáfunúmer.");
     attributes.emplace_back("TDS_Version", fTdsVersion);
     // The driver's bound on what it asks outside a statement (a transaction's begin, commit and
     // rollback), which it otherwise waits on for ever.

@@ -49,6 +49,13 @@ inline constexpr const char* kLettersHeld =
     "Í móttekna skjalinu %s eru stafir sem færslur kerfisins geyma ekki (%s): þeir voru skráðir sem "
     "næsti stafur eða sem tilvísun (&#x...;); skeytið sjálft geymir textann óbreyttan.";
 
+// The rate, the date, where the rate stands (kLineElement or kAllowanceChargeElement).
+inline constexpr const char* kNoInputTaxCode = "enginn innskattskóði hefur hlutfallið %s%% á %s (%s)";
+// The line's number, the element.
+inline constexpr const char* kLineElement = "lína %s, %s";
+// The allowance's or charge's place among the document's, the element.
+inline constexpr const char* kAllowanceChargeElement = "afsláttur eða gjald %d, %s";
+
 // A message too large for the ledger: its bytes, the megabytes the setting allows.
 inline constexpr const char* kMessageTooLarge =
     "skeytið er %d bæti, stærra en þau %d MB sem stillingin UBL-MAXMESSAGEMB leyfir";

@@ -354,7 +354,7 @@ TEST_F(ReceivedValues, EachLineIsBookedAtItsOwnRate) {
   head.Delete();
   shape.Lines = {{"PAP-A4", 1000, "S", 24}, {"KAF-1", 800, "S", 25}};
   EXPECT_EQ(Refusal(shape.Xml()),
-            "No input VAT code has the rate 25 percent on 01.12.2026 (line 2, "
+            "Móttekna skjalinu EN-2026-7 var hafnað: enginn innskattskóði hefur hlutfallið 25% á 01.12.2026 (lína 2, "
             "cac:Item/cac:ClassifiedTaxCategory/cbc:Percent)");
   EXPECT_TRUE(Journal().empty());
   EXPECT_EQ(BreakdownRows(), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ TEST_F(IsbClaimSystemTest, ClaimGoesOutInTheServicesOrderWithLedger66) {
   auto system = Make(server);
   TClaimItem claim;
   Fill(claim);
+  claim.fMyProperty = static_cast<int32_t>(PackDate(2024, 9, 30));  // a cancellation date, so that it goes too
   auto result = system->CreateClaim(claim);
   ASSERT_EQ(result->Items.size(), 1u);
   EXPECT_FALSE(result->Items[0]->fHasError);
@@ -106,6 +108,38 @@ TEST_F(IsbClaimSystemTest, ClaimGoesOutInTheServicesOrderWithLedger66) {
   EXPECT_EQ(ElementText(r.Body, "HeimiliGreidanda"), "Laugavegur 1");
   EXPECT_EQ(ElementText(r.Body, "Athugasemdalina1"), "Fyrsta lína");
   EXPECT_EQ(ElementText(r.Body, "Gjalddagi").substr(0, 10), "2024-05-02");
+}
+
+// A claim with no cancellation date (or no final due date) sends no such element, as a
+// cancellation's key sends none: "0000-00-00T00:00:00.000" is no date the service can read. An
+// amount that is no number is refused in words naming it, before anything is sent.
+TEST_F(IsbClaimSystemTest, ADateTheClaimLacksIsLeftOutAndAnAmountThatIsNoNumberIsRefused) {
+  HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("StofnaKrofu", "")}; });
+  auto system = Make(server);
+  TClaimItem claim;
+  Fill(claim);
+  claim.fClaimDueDate = 0;
+  system->CreateClaim(claim);
+  const std::string body = server.Requests().at(0).Body;
+  EXPECT_EQ(ElementText(body, "Nidurfellingardagur"), "<absent>");
+  EXPECT_EQ(ElementText(body, "Eindagi"), "<absent>");
+  EXPECT_EQ(body.find("0000-00-00"), std::string::npos) << body;
+  EXPECT_EQ(ElementText(body, "Gjalddagi").substr(0, 10), "2024-05-02");
+  struct Case {
+    double TClaimItem::*Amount;
+    const char* Words;
+  } cases[] = {{&TClaimItem::fAmount, "Upphæð kröfunnar (Upphaed)"},
+               {&TClaimItem::fFirstDefaultCharge, "Vanskilagjald 1 kröfunnar (Vanskilagjald1)"},
+               {&TClaimItem::fOtherCost, "Annar kostnaður kröfunnar (AnnarKostnadur)"}};
+  for (const Case& c : cases)
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      TClaimItem wrong;
+      Fill(wrong);
+      wrong.*c.Amount = bad;
+      EXPECT_EQ(RaisedMessage([&] { system->CreateClaim(wrong); }, kNoError),
+                kClaimPrefix + c.Words + " er engin tala (óendanleg eða ekki tala) og verður ekki send.");
+    }
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(IsbClaimSystemTest, CustomerNumberAndAddressFollowTheCompanySettings) {

@@ -132,6 +132,7 @@ TEST(SqlDatabases, ConnectionStringsKeepEachValueInsideItsAttribute) {
     } catch (const Exception& error) {
       const std::string message = error.what();
       EXPECT_EQ(message.find(c.password[0] ? c.password : c.server), std::string::npos) << message;
+      EXPECT_NE(message.find("ytri gagnagrunnsins hefur tákn"), std::string::npos) << message;
     }
   }
   // A value with a NUL would end the string the driver reads and drop what follows.
@@ -187,6 +188,13 @@ TEST_F(SqlOnSqlite, ValuesArriveAsSentAndComeBackByColumn) {
   EXPECT_FALSE(rows->Locate("NAME", "nobody"));
   EXPECT_EQ(rows->Row, 1u);
   EXPECT_THROW(rows->Value("MISSING"), Exception);
+  // The driver's refusal of a statement reaches a user in words; its English goes to the log.
+  try {
+    database.GetDataSetByQuery({"SELECT NOSUCHCOLUMN FROM SAMPLE", {}});
+    ADD_FAILURE() << "a column that is not there was read";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message, "Ytri gagnagrunnurinn svaraði með villu; orð hans eru í atvikaskránni.");
+  }
 
   // A condition's value is bound too.
   rows = database.GetDataSetByQuery({"SELECT NAME FROM SAMPLE WHERE NAME=?", {std::string("O'Brien")}});
@@ -237,7 +245,8 @@ TEST(SqlDatabases, AnUnreachableServerFailsInTimeWithoutThePassword) {
     ADD_FAILURE() << "connected to a closed port";
   } catch (const Exception& error) {
     EXPECT_EQ(std::string(error.what()).find("TopSecret42"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("Cannot connect"), std::string::npos) << error.what();
+    // Words a user reads; the driver's own words go to the log.
+    EXPECT_EQ(std::string(error.what()).rfind("Ekki náðist samband við ytri gagnagrunninn", 0), 0u) << error.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4 * kSqlLoginTimeoutSeconds));
 }
