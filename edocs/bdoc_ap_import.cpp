@@ -675,7 +675,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   lines.ActiveMaster(nullptr);
   head.SetIndexNumber(_TTableAPInvoiceHead::kByRecordId);
   if (!head.Findkey({Variant(headId)}))
-    throw Exception(Format("Invoice head %s was not found after its lines were written", {std::to_string(headId)}));
+    throw Exception(Format(received_document_texts::kHeadGone, {invoiceNumber}));
   head.Edit();
   head.Obj().LineCounter->SetAsInteger(static_cast<int32_t>(merger.Lines().size()));
   head.Post();

@@ -13,6 +13,7 @@
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/log_session.h"
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "platform/file_system.h"
@@ -48,6 +49,13 @@ bool StaysInside(const fs::path& folder, const fs::path& path) {
   if (ec) return false;
   const fs::path full = fs::weakly_canonical(path, ec);
   return !ec && full.parent_path() == base;
+}
+
+// The file was not written: said in words naming it, the system's own reason logged beside them.
+[[noreturn]] void RaiseNotWritten(const std::string& path, int error) {
+  const std::string words = Format("Ekki tókst að skrifa viðhengið í skrána %s.", {path});
+  MainLogSession().LogError(words + " " + std::strerror(error));
+  throw Exception(words);
 }
 
 std::string WithNumber(const std::string& name, int n) {
@@ -101,27 +109,28 @@ std::string SafeAttachmentName(const std::string& name, int index) {
 std::string WriteNewFile(const std::string& folder, const std::string& name, const std::string& bytes) {
   for (int n = 1; n <= kMaxNameTries; ++n) {
     const fs::path path = fs::path(folder) / WithNumber(name, n);
-    if (!StaysInside(folder, path)) throw Exception(Format("Attachment name leaves its folder: %s", {name}));
+    if (!StaysInside(folder, path))
+      throw Exception(Format("Nafn viðhengisins \"%s\" vísar út fyrir möppu viðhengja.", {name}));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0640);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      throw Exception(Format("Could not write %s: %s", {path.string(), std::string(std::strerror(errno))}));
+      RaiseNotWritten(path.string(), errno);
     }
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
       if (w < 0) {
         if (errno == EINTR) continue;
-        const std::string reason = std::strerror(errno);
+        const int error = errno;
         ::close(fd);
-        throw Exception(Format("Could not write %s: %s", {path.string(), reason}));
+        RaiseNotWritten(path.string(), error);
       }
       done += static_cast<size_t>(w);
     }
     ::close(fd);
     return path.string();
   }
-  throw Exception(Format("No free file name for %s", {name}));
+  throw Exception(Format("Ekkert laust skráarnafn fannst fyrir viðhengið \"%s\" (reynd voru %d).", {name, kMaxNameTries}));
 }
 
 std::string TBDocsService::FolderFor(const std::string& chosen) const {

@@ -7,8 +7,14 @@
 
 #include <memory>
 #include "foundation/ascii_text.h"
+#include "foundation/format.h"
+#include "foundation/log_session.h"
 
 namespace zv {
+
+namespace {
+constexpr const char* kTransportNotStarted = "HTTP-samskipti kerfisins fóru ekki í gang (libcurl fannst ekki).";
+}  // namespace
 
 EHttpError::~EHttpError() = default;
 
@@ -69,7 +75,7 @@ HttpTransportCalls LoadHttpTransport() {
 // The calls, loaded at the first use (any thread); raises when the library cannot be loaded.
 const HttpTransportCalls& HttpTransport() {
   static const HttpTransportCalls calls = LoadHttpTransport();
-  if (!calls.Loaded) throw EHttpError("The HTTP transport could not be started");
+  if (!calls.Loaded) throw EHttpError(kTransportNotStarted);
   return calls;
 }
 
@@ -120,7 +126,7 @@ THttpAnswer Perform(const std::string& url, const curl_slist* headers, const std
   CheckServiceAddress(url);
   const HttpTransportCalls& t = HttpTransport();
   std::unique_ptr<CURL, CurlDeleter> curl(t.EasyInit());
-  if (!curl) throw EHttpError("The HTTP transport could not be started");
+  if (!curl) throw EHttpError(kTransportNotStarted);
   CURL* c = curl.get();
   char error[CURL_ERROR_SIZE] = {};
   THttpAnswer answer;
@@ -160,8 +166,15 @@ THttpAnswer Perform(const std::string& url, const curl_slist* headers, const std
   }
   CURLcode rc = t.EasyPerform(c);
   if (sink.TooLarge)
-    throw EHttpError("The answer is larger than " + std::to_string(settings.MaxAnswerBytes) + " bytes");
-  if (rc != CURLE_OK) throw EHttpError(error[0] ? std::string(error) : std::string(t.EasyStrError(rc)));
+    throw EHttpError(Format("Svar þjónustunnar er stærra en %d bæti.", {static_cast<int64_t>(settings.MaxAnswerBytes)}));
+  if (rc != CURLE_OK) {
+    // The user reads what happened in words; the transport's own text goes to the log.
+    const std::string words = rc == CURLE_OPERATION_TIMEDOUT
+                                  ? "Þjónustan svaraði ekki í tæka tíð."
+                                  : Format("Ekki náðist samband við þjónustuna á %s.", {url});
+    MainLogSession().LogError(words + " " + (error[0] ? std::string(error) : std::string(t.EasyStrError(rc))));
+    throw EHttpError(words);
+  }
   t.GetInfo(c, CURLINFO_RESPONSE_CODE, &answer.Status);
   return answer;
 }
@@ -173,7 +186,7 @@ void CheckServiceAddress(std::string_view url) {
   std::unique_ptr<CURLU, UrlDeleter> u(t.UrlNew());
   std::string text(url);
   if (!u || t.UrlSet(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
-    throw EHttpError("The address \"" + text + "\" is not a valid URL");
+    throw EHttpError("Slóðin \"" + text + "\" er ekki gild vefslóð.");
   char* scheme = nullptr;
   char* host = nullptr;
   t.UrlGet(u.get(), CURLUPART_SCHEME, &scheme, 0);
@@ -184,7 +197,7 @@ void CheckServiceAddress(std::string_view url) {
   t.Free(host);
   if (s == "https") return;
   if (s == "http" && IsLoopbackHost(h)) return;
-  throw EHttpError("The address \"" + text + "\" is refused: services are reached over https only");
+  throw EHttpError("Slóðinni \"" + text + "\" er hafnað: þjónustur eru aðeins sóttar um https.");
 }
 
 THttpAnswer HttpPost(const std::string& url, const std::vector<std::string>& headers, const std::string& body,

@@ -12,7 +12,7 @@ TSoapReply TzvSoapClient::Invoke(const TSoapInterfaceInfo& service, std::string_
   THttpAnswer answer = HttpPost(URL, headers, request, HTTPWebNode);
   if (OnAfterExecute) OnAfterExecute(op.Name, answer.Body);
   const bool success = answer.Status >= 200 && answer.Status < 300;
-  const std::string statusText = "The service answered with HTTP status " + std::to_string(answer.Status);
+  const std::string statusText = "Þjónustan svaraði með HTTP-stöðunni " + std::to_string(answer.Status) + ".";
   TSoapReply reply;
   try {
     reply = ParseSoapResponse(op, answer.Body);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "foundation/log_session.h"
 #include "foundation/xml_writing.h"
 
 namespace zv {
@@ -256,7 +257,8 @@ void ReadMembers(pugi::xml_node element, TRemotable& object, const TSoapTypeInfo
       const TSoapEnumInfo& e = registry.Enum(m.TypeName);
       size_t ordinal = 0;
       while (ordinal < e.WireNames.size() && e.WireNames[ordinal] != text) ++ordinal;
-      if (ordinal == e.WireNames.size()) throw EConvertError("'" + text + "' is no member of " + e.Name);
+      if (ordinal == e.WireNames.size())
+        throw EConvertError("Gildið '" + text + "' í svari þjónustunnar er ekki eitt af gildum " + e.Name + ".");
       m.SetOrdinal(object, static_cast<int>(ordinal));
     } else {
       m.SetText(object, text);
@@ -272,9 +274,10 @@ std::unique_ptr<TRemotable> ReadObject(pugi::xml_node element, const TSoapTypeIn
 
 void Parse(pugi::xml_document& doc, std::string_view text) {
   pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!r)
-    throw Exception(std::string("The answer is not well-formed XML: ") + r.description() + " at offset " +
-                    std::to_string(r.offset));
+  if (!r) {
+    MainLogSession().LogError(std::string("SOAP answer: ") + r.description() + " at offset " + std::to_string(r.offset));
+    throw Exception("Svar þjónustunnar er ekki rétt myndað XML (við bæti " + std::to_string(r.offset) + ").");
+  }
 }
 
 // The wrapper type of an operation with literal parameters (one object parameter whose type is a
@@ -346,7 +349,7 @@ TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view r
   pugi::xml_node envelope = FirstElement(doc);
   pugi::xml_node body = envelope && LocalName(envelope.name()) == "Envelope" ? ChildByLocalName(envelope, "Body")
                                                                               : pugi::xml_node();
-  if (!body) throw Exception("The answer is no SOAP envelope");
+  if (!body) throw Exception("Svar þjónustunnar er ekki SOAP-umslag.");
   pugi::xml_node answer = FirstElement(body);
   if (answer && LocalName(answer.name()) == "Fault") {
     pugi::xml_node detail = ChildByLocalName(answer, "detail");
@@ -355,7 +358,7 @@ TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view r
   }
   TSoapReply reply;
   if (!operation.HasResult) return reply;
-  if (!answer) throw Exception("The answer of " + operation.Name + " is empty");
+  if (!answer) throw Exception("Svar þjónustunnar við " + operation.Name + " er tómt.");
   // A literal answer is the body's element itself.
   const bool literal = IsLiteralResult(operation.Result);
   pugi::xml_node result = literal ? answer : ChildByLocalName(answer, operation.Result.Name);
@@ -385,7 +388,7 @@ std::unique_ptr<TRemotable> SoapObjectFromXML(std::string_view xml, const TSoapT
   pugi::xml_document doc;
   Parse(doc, xml);
   pugi::xml_node element = FirstElement(doc);
-  if (!element) throw Exception("The text holds no element");
+  if (!element) throw Exception("Textinn hefur enga XML-einingu.");
   return ReadObject(element, type);
 }
 

@@ -56,6 +56,10 @@ inline constexpr const char* kLineElement = "lína %s, %s";
 // The allowance's or charge's place among the document's, the element.
 inline constexpr const char* kAllowanceChargeElement = "afsláttur eða gjald %d, %s";
 
+// The invoice's number: its head was gone when its line count was to be set.
+inline constexpr const char* kHeadGone =
+    "Haus reiknings %s fannst ekki eftir að línur hans voru skrifaðar. Ekkert var vistað.";
+
 // A message too large for the ledger: its bytes, the megabytes the setting allows.
 inline constexpr const char* kMessageTooLarge =
     "skeytið er %d bæti, stærra en þau %d MB sem stillingin UBL-MAXMESSAGEMB leyfir";

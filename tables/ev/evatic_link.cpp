@@ -24,7 +24,7 @@ class TzvLocateIndex {
 public:
   TzvLocateIndex(const TSqlResult& rows, const std::string& column) {
     int index = rows.ColumnIndex(column);
-    if (index < 0) throw Exception("The query has no column " + column);
+    if (index < 0) throw Exception("Svar ytri gagnagrunnsins hefur engan dálk " + column + ".");
     for (const auto& row : rows.Rows) texts_.insert(SqlFoldCase(SqlValueText(row[static_cast<size_t>(index)])));
   }
   bool Contains(const std::string& text) const { return texts_.count(SqlFoldCase(text)) != 0; }
@@ -41,7 +41,7 @@ TEvaticDatabase::~TEvaticDatabase() = default;
 void TEvaticDatabase::InsertEditDelete(TzvTable& /*table*/, bool /*isDelete*/) {}
 
 TzvDefaultDatabase& TEvaticDatabase::Db() {
-  if (!database_) throw Exception("The outside order link was made without a database");
+  if (!database_) throw Exception("Tengingin við pantanakerfið var gerð án gagnagrunns.");
   return *database_;
 }
 

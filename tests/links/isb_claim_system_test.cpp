@@ -292,8 +292,8 @@ TEST_F(IsbClaimSystemTest, TheTimeOutIsTheCompanySetting) {
   HttpTestServer server(
       [](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("FellaKrofu", ""), 3000}; });
   auto system = Make(server);
-  EXPECT_EQ(RaisedMessage([&] { system->CancelClaim("5501692829", "515", 7, 0); }, kNoError).substr(0, kClaimPrefix.size() + 9),
-            kClaimPrefix + "Operation");
+  EXPECT_EQ(RaisedMessage([&] { system->CancelClaim("5501692829", "515", 7, 0); }, kNoError),
+            kClaimPrefix + "Þjónustan svaraði ekki í tæka tíð.");
 }
 
 std::vector<std::string> LoggedRequests(TzvDefaultDatabase& db) {

@@ -76,10 +76,10 @@ TEST_F(IsbPaymentSystemTest, AnswersAndFailures) {
                                            "<BanksErrorText>B</BanksErrorText></v></detail></soap:Fault>")},
        kPrefix + "Villa & Á\nE\nB"},
       {"error page", {500, "text/html", "<html><body>Server Error</body></html>"},
-       kPrefix + "The service answered with HTTP status 500"},
-      {"not xml", {200, "text/xml", "<soap:Envelope><soap:Body>"}, kPrefix + "The answer is not well-formed XML: "},
+       kPrefix + "Þjónustan svaraði með HTTP-stöðunni 500."},
+      {"not xml", {200, "text/xml", "<soap:Envelope><soap:Body>"}, kPrefix + "Svar þjónustunnar er ekki rétt myndað XML"},
       {"slow", {200, "text/xml", Answer("ErReikningurTil", "<ErReikningurTilResult>true</ErReikningurTilResult>"), 3000},
-       kPrefix + "Operation timed out"},
+       kPrefix + "Þjónustan svaraði ekki í tæka tíð."},
   };
   for (const Case& c : cases) {
     HttpTestServer server([&](const RecordedRequest&) { return c.Reply; });
@@ -124,7 +124,7 @@ TEST_F(IsbPaymentSystemTest, AddressesThatCarryCredentialsInClearAreRefused) {
     auto system = factory.CreatePaymentSystem(url, 1, nullptr);
     system->Login("notandi", "lykill");
     const std::string e = RaisedMessage([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }, kNoError);
-    EXPECT_NE(e.find("is refused: services are reached over https only"), std::string::npos) << url << ": " << e;
+    EXPECT_NE(e.find("er hafnað: þjónustur eru aðeins sóttar um https."), std::string::npos) << url << ": " << e;
   }
 }
 

@@ -147,10 +147,10 @@ TEST_F(BankTest, EachRecordedAnswerGivesItsLines) {
         Fault("Reikningur finnst ekki &amp;#193;", "<villa><errorDetail>Ekki til</errorDetail><BanksErrorText>"
                                                    "RB-17</BanksErrorText></villa>")},
        {kPrefix, "Reikningur finnst ekki Á", "Ekki til", "RB-17"}},
-      {"malformed", {200, "text/xml", "<soap:Envelope><soap:Body>"}, {kPrefix, "The answer is not well-formed XML"}},
+      {"malformed", {200, "text/xml", "<soap:Envelope><soap:Body>"}, {kPrefix, "Svar þjónustunnar er ekki rétt myndað XML"}},
       {"error page", {500, "text/html", "<html><body><h1>Server Error</h1></body></html>"},
-       {kPrefix, "The service answered with HTTP status 500"}},
-      {"slow", {200, "text/xml", Valid("true"), 3000}, {kPrefix, "Operation timed out"}, "1"},
+       {kPrefix, "Þjónustan svaraði með HTTP-stöðunni 500."}},
+      {"slow", {200, "text/xml", Valid("true"), 3000}, {kPrefix, "Þjónustan svaraði ekki í tæka tíð."}, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
