@@ -132,7 +132,7 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   t.FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(invoiceDate));
   t.FieldByNameZv("InvoiceLineSequenceNumber")->SetAsInteger(c.Line.FieldByNameZv("SequenceNumber")->AsInteger());
   t.FieldByNameZv("VendorItemCode")->SetAsString(line.SellersItemID);
-  t.FieldByNameZv("InvoiceLineDescription")->SetAsString(c.Texts.Held(line.Description, "cac:Item/cbc:Name"));
+  c.Texts.Set(*t.FieldByNameZv("InvoiceLineDescription"), line.Description, "cac:Item/cbc:Name");
   const double quantity = line.Quantity;
   set("Quantity", quantity);
   double unitPrice = price.GetPriceAmount();
@@ -545,8 +545,8 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     o.OriginRecordId->SetAsInteger(ledgerRecId);
     o.Vendor->SetAsString(vendor);
     std::string vendorName = VendorName(fDb, vendor);
-    if (creditNote && vendorName.empty()) vendorName = texts.Held(_BOff_(supplier.GetName()), "cac:Party/cbc:Name");
-    o.VendorName->SetAsString(vendorName);
+    if (creditNote && vendorName.empty()) vendorName = _BOff_(supplier.GetName());
+    texts.Set(*o.VendorName, vendorName, "cac:Party/cbc:Name");
     o.InvoiceNumber->SetAsString(invoiceNumber);
     o.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
     o.Dim1->SetAsString(GetDim1ByVendorLedgerCode(vendor));
@@ -554,7 +554,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     if (!creditNote && !IsNumberString(document.GetOrderReference()))
       desc = zvFormatString("%s%sThis invoice references an order: %s.",
                             {document.GetNote(), std::string("\n\r"), document.GetOrderReference()}, 3041793);
-    head.FieldByNameZv("DescText")->SetAsString(texts.Held(desc, "cbc:Note"));
+    texts.Set(*head.FieldByNameZv("DescText"), desc, "cbc:Note");
     o.DebCred->SetAsInteger(creditNote ? 1 : 0);
     const std::string textTemplate = fDb.GetGeCtrlString(setting::kApIrInvoiceText);
     if (textTemplate.find("<R>") != std::string::npos)
@@ -662,7 +662,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     l.SubAccount->SetAsString(m.FSubAccount);
     l.Account->SetAsString(m.FAccount);
     // Made of the supplier's name where no mapping names the line.
-    l.Text->SetAsString(texts.Held(m.FText, "cac:Party/cbc:Name"));
+    texts.Set(*l.Text, m.FText, "cac:Party/cbc:Name");
     l.Dim1->SetAsString(m.FDim1);
     l.Dim2->SetAsString(m.FDim2);
     l.Dim3->SetAsString(m.FDim3);

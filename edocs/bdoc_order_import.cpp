@@ -181,12 +181,12 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   h.CreatedDate->SetAsDateTime(LocalNow());
   h.CurrencyCode->SetAsString(theBDocOrder.GetDocumentCurrencyCode());
   h.CustomerOrderNo->SetAsString(theBDocOrder.GetID());
-  h.CAddress1->SetAsString(texts.Held(buyer.GetStreetName(), "cac:PostalAddress/cbc:StreetName"));
+  texts.Set(*h.CAddress1, buyer.GetStreetName(), "cac:PostalAddress/cbc:StreetName");
   h.CZipCode->SetAsString(buyer.GetPostalZone());
   h.CCountryCode->SetAsString(buyer.GetCountryCode());
   h.Warehouse->SetAsString(GetDefaultWareHouse(fDb));
-  h.CContactName->SetAsString(texts.Held(buyer.GetContactName(), "cac:Contact/cbc:Name"));
-  h.CAddress2->SetAsString(texts.Held(buyer.GetAdditionalStreetName(), "cac:PostalAddress/cbc:AdditionalStreetName"));
+  texts.Set(*h.CContactName, buyer.GetContactName(), "cac:Contact/cbc:Name");
+  texts.Set(*h.CAddress2, buyer.GetAdditionalStreetName(), "cac:PostalAddress/cbc:AdditionalStreetName");
   h.RequestedDeliveryDate->SetAsInteger(
       static_cast<int32_t>(BDocsDateToPacked(theBDocOrder.GetDelivery().GetRequestedDeliveryDate())));
 
@@ -228,7 +228,10 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
     l.ItemCode->SetAsString(itemCode);
     l.Quantity->SetAsFloat(line.GetQuantity());
     const std::string description = ItemDescription(fDb, itemCode);
-    l.ItemDescription->SetAsString(description.empty() ? texts.Held(line.GetItemName(), "cac:Item/cbc:Name") : description);
+    if (description.empty())
+      texts.Set(*l.ItemDescription, line.GetItemName(), "cac:Item/cbc:Name");
+    else
+      l.ItemDescription->SetAsString(description);
     l.OrderedQuantity->SetAsFloat(line.GetQuantity());
     std::string barCode = line.GetStandardItemID();
     if (_BOff_(barCode).empty()) {

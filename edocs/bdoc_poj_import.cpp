@@ -138,7 +138,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
                            "reference number: %s",
                            {notes, std::string("\n\r"), reference}, K::OrderReferenceText);
   TReceivedTexts texts;
-  heads.FieldByNameZv("Notes")->SetAsString(texts.Held(notes, "cbc:Note"));
+  texts.Set(*heads.FieldByNameZv("Notes"), notes, "cbc:Note");
   // A zero count of seconds is no date (BDocsDateToPacked gives 0 for it).
   if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
     if (document.GetDueDateInfo())
@@ -177,7 +177,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
       l.AmountInput->SetAsFloat(price.GetPriceAmount());
     else
       l.AmountInput->SetAsFloat(l.PurchasePrice->AsFloat());
-    l.Text->SetAsString(texts.Held(K::Description(line), "cac:Item/cbc:Name"));
+    texts.Set(*l.Text, K::Description(line), "cac:Item/cbc:Name");
     if (knownDepartment) {
       if (InWarehouseVisible(db))
         if (const std::string warehouse = WarehouseForDim1(db, department); !warehouse.empty())

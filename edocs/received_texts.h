@@ -11,16 +11,23 @@
 
 namespace zv {
 
+class TzvField;
+
 class TReceivedTexts {
 public:
   // The text as a record keeps it; `element` (as "cbc:Note") is remembered when a letter changed.
   std::string Held(const std::string& text, const char* element);
+  // Writes Held(text) into the field. Where the references make a text that fits the field too
+  // long for it, the held text is cut at a whole letter (never inside a reference) and the element
+  // remembered as cut: the letters are never the reason a document is lost. A text too long of
+  // itself is the field's to refuse.
+  void Set(TzvField& field, const std::string& text, const char* element);
   // The words that tell which elements' letters changed, for the import's log line ("Í móttekna
   // skjalinu ..."); empty when none did. `number` is the document's.
   std::string Notice(const std::string& number) const;
 
 private:
-  std::vector<std::string> fElements;
+  std::vector<std::string> fElements, fCut;
 };
 
 }  // namespace zv

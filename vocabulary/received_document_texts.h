@@ -43,11 +43,12 @@ inline constexpr const char* kPayableNotTotal =
 inline constexpr const char* kVatMismatch =
     "virðisaukaskattur lína og afslátta þess, %s, er ekki cac:TaxTotal/cbc:TaxAmount %s";
 
-
-// The document's number, the elements whose letters changed.
+// The document's number, the elements whose letters changed; a line of the event log, which keeps
+// 200 letters.
 inline constexpr const char* kLettersHeld =
-    "Í móttekna skjalinu %s eru stafir sem færslur kerfisins geyma ekki (%s): þeir voru skráðir sem "
-    "næsti stafur eða sem tilvísun (&#x...;); skeytið sjálft geymir textann óbreyttan.";
+    "Móttekið skjal %s: stafir sem færslur geyma ekki, í %s, eru skráðir sem næsti stafur eða &#x...;.";
+// The elements whose texts, so written, were cut to their fields (the message keeps them whole).
+inline constexpr const char* kLettersCut = "Stytt í reit: %s.";
 
 // The rate, the date, where the rate stands (kLineElement or kAllowanceChargeElement).
 inline constexpr const char* kNoInputTaxCode = "enginn innskattskóði hefur hlutfallið %s%% á %s (%s)";

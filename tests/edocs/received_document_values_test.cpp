@@ -6,6 +6,7 @@
 // nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -520,13 +521,32 @@ TEST_F(ReceivedValues, AnIso88591MessageIsRecordedAsItsLetters) {
 // A sound invoice whose note and item name hold Polish, Greek and emoji letters is imported: the
 // user cannot change the sender's words. A letter with a near one in the code page is given it, any
 // other is written as its character reference, and the import's log line names the elements. The
-// message itself keeps every letter.
+// message itself keeps every letter. A name that fits its field but whose references do not is cut
+// at a whole reference, and the log line says so.
 TEST_F(ReceivedValues, LettersTheRecordsLackNeverLoseTheDocument) {
+  std::string omegas, cutOmegas;
+  for (int i = 0; i < 60; ++i) omegas += "Ω";
+  for (int i = 0; i < 14; ++i) cutOmegas += "&#x3A9;";  // 98 of the 100 letters the field keeps
   for (const bool creditNote : {false, true}) {
     Shape shape;
     shape.CreditNote = creditNote;
+    shape.Lines = {{"PAP-A4", 1000, "S", 24}, {"KAF-1", 500, "S", 24}};
     std::string xml = ReplaceString(shape.Xml(), "<cbc:IssueDate>", "<cbc:Note>Łódź Ωμέγα 😀</cbc:Note><cbc:IssueDate>");
     xml = ReplaceString(xml, "<cbc:Name>Vara 1</cbc:Name>", "<cbc:Name>Papier żółty 東京</cbc:Name>");
+    xml = ReplaceString(xml, "<cbc:Name>Vara 2</cbc:Name>", "<cbc:Name>" + omegas + "</cbc:Name>");
+    const std::string notice =
+        "Móttekið skjal EN-2026-7: stafir sem færslur geyma ekki, í cbc:Note, cac:Item/cbc:Name, eru skráðir sem "
+        "næsti stafur eða &#x...;. Stytt í reit: cac:Item/cbc:Name.";
+    auto told = [&] {
+      _TTableGeEventLog log(db_.get());
+      log.Open();
+      int n = 0;
+      // A text logged again is counted on its row.
+      for (log.First(); !log.Eof(); log.Next())
+        if (log.Obj().Text->AsString() == notice) n += std::max(log.Obj().TextCount->AsInteger(), 1);
+      return n;
+    };
+    const int toldBefore = told();
     const std::string refusal = Refusal(xml);
     ASSERT_EQ(refusal, "") << creditNote;
     const std::vector<Booked> journal = Journal();
@@ -542,14 +562,9 @@ TEST_F(ReceivedValues, LettersTheRecordsLackNeverLoseTheDocument) {
     for (breakdown.First(); !breakdown.Eof(); breakdown.Next())
       if (breakdown.FieldByNameZv("InvoiceNumber")->AsString() == "EN-2026-7")
         names.push_back(breakdown.FieldByNameZv("InvoiceLineDescription")->AsString());
-    EXPECT_EQ(names, std::vector<std::string>{"Papier zólty &#x6771;&#x4EAC;"});
-    _TTableGeEventLog log(db_.get());
-    log.Open();
-    int told = 0;
-    for (log.First(); !log.Eof(); log.Next())
-      told += log.Obj().Text->AsString().rfind("Í móttekna skjalinu EN-2026-7 eru stafir sem færslur kerfisins geyma "
-                                               "ekki (cbc:Note, cac:Item/cbc:Name)", 0) == 0;
-    EXPECT_EQ(told, creditNote ? 2 : 1);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{cutOmegas, "Papier zólty &#x6771;&#x4EAC;"}));
+    EXPECT_EQ(told(), toldBefore + 1);
     head.Delete();
   }
 }
