@@ -364,6 +364,19 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
   return cases;
 }
 
+// The references walked by the test of rows naming a record (held_references_test.cpp), each with
+// its register's own delete words.
+bool WalkedWithTheirDelete(int32_t tableId, const std::string& field) {
+  static const std::pair<int32_t, const char*> walked[] = {
+      {IDTABLEGLTRANSACTIONS, "Account"},          {IDTABLEAPTRANSACTIONS, "Vendor"},
+      {IDTABLEORAPPLICATIONHEAD, "Grant"},         {IDTABLEORAPPLICATIONLINE, "HeadId"},
+      {IDTABLEORGRANTRULELINE, "HeadId"},          {IDTABLEORGRANTRULEACCUMULATEDRIGHT, "HeadId"},
+  };
+  for (const auto& [id, name] : walked)
+    if (id == tableId && field == name) return true;
+  return false;
+}
+
 class DeclaredReferences : public test::InstallationTest {
 protected:
   // The country's lists as the stations connect to them.
@@ -383,7 +396,8 @@ TEST_F(DeclaredReferences, EveryReferenceNamesAKeyOfADeclaredRegisterAndHasAWalk
       for (const char* k : r.Key) fields += k != nullptr ? 1 : 0;
       EXPECT_LE(std::max<size_t>(fields, 1), named->Keys[static_cast<size_t>(r.Index)].Segments().size());
       EXPECT_EQ(ReferencedByIndex(r.TableId), r.Index) << "every reference to one register uses one key";
-      EXPECT_TRUE(Cases().contains({layout->TableId, r.Field})) << "no walk case";
+      EXPECT_TRUE(Cases().contains({layout->TableId, r.Field}) || WalkedWithTheirDelete(layout->TableId, r.Field))
+          << "no walk case";
     }
   }
   EXPECT_GT(declared, 0);
