@@ -195,5 +195,37 @@ TEST_F(RowsNamingARecord, ARecordDeletedWhileAnotherUserWritesARowNamingItLeaves
   }
 }
 
+// A line written to a head that another user deleted since the line's screen read it is refused
+// in words, whichever table writes it, and no line is left naming the head.
+TEST_F(RowsNamingARecord, ALineWrittenToAHeadAnotherUserDeletedIsRefused) {
+  Ground(*db_);
+  int round = 100;
+  for (const THeldCase& c : Cases()) {
+    if (!c.Validated) continue;
+    SCOPED_TRACE(c.Name);
+    const int32_t head = MakeRecord(*db_, c, ++round);
+    auto other = Connect("anna");
+    std::unique_ptr<TzvTable> row = OpenHigherTable(other.get(), c.RowTable, "test");
+    row->Insert();
+    c.FillRow(*row, KeyOf(c, round), head);
+    std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), c.RecordTable, "test");
+    records->SetIndexNumber(c.RecordIndex);
+    ASSERT_TRUE(records->Findkey(KeyOf(c, round)));
+    records->Delete();
+    try {
+      row->Validate(nullptr);
+      row->Post();
+      ADD_FAILURE() << "a line was written to a head that is gone";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("eytt af öðrum notanda"), std::string::npos) << e.what();
+    }
+    if (row->State() != dsBrowse) row->Cancel();
+    std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), c.RowTable, "test");
+    int left = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) left += c.Names(*rows, {}, head) ? 1 : 0;
+    EXPECT_EQ(left, 0);
+  }
+}
+
 }  // namespace held_rows
 }  // namespace zv::testing
