@@ -1,9 +1,16 @@
 #include "engine/record_references.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "engine/field_data_type.h"
+#include "engine/field_list.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 
@@ -15,8 +22,12 @@ namespace {
 
 struct TReferencedRegisters {
   std::mutex Lock;
-  std::map<int32_t, int> IndexOf;  // register's table id -> the index its records are named by
+  std::map<int32_t, int> IndexOf;  // guarded register's table id -> the index its records are named by
   std::map<int32_t, std::string> NameOf;  // layout's table id -> its register's name
+  std::map<int32_t, const TzvTableLayout*> LayoutOf;
+  std::map<std::pair<int32_t, std::string>, const char*> Excused;  // field "" : every field of the table
+  // Worked out a table id and class: its references and its share of the figures.
+  std::map<std::pair<int32_t, TzvTableClass>, std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures>> Tables;
 };
 
 TReferencedRegisters& Referenced() {
@@ -31,6 +42,86 @@ bool Blank(const Variant& value) {
   return false;
 }
 
+bool IsTextValue(int type) { return DataTypeTraits(type).Value == TzvValueClass::Text; }
+
+// The declared field of `layout` named `name`, or null.
+const TzvFieldDecl* DeclaredField(const TzvTableLayout& layout, const char* name) {
+  for (const TzvFieldDecl& f : layout.Fields)
+    if (std::string_view(f.Name) == name) return &f;
+  return nullptr;
+}
+
+// The fields of a view reference of `field` to the register `target` by its key `index`: the field
+// alone on a key of one segment, the field it is linked to and the field on a key of two; none
+// when the key needs more than that or its values are of another kind than the fields'.
+std::vector<std::string> ViewKeyFields(TzvField& field, const TzvTableLayout& target, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= target.Keys.size()) return {};
+  const std::span<const TzvKeySegmentDecl> segments = target.Keys[static_cast<size_t>(index)].Segments();
+  std::vector<TzvField*> fields;
+  if (segments.size() == 2 && field.LinkToField != nullptr) fields = {field.LinkToField, &field};
+  else if (segments.size() == 1) fields = {&field};
+  else return {};
+  std::vector<std::string> names;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const TzvKeySegmentDecl& s = segments[i];
+    const TzvFieldDecl* decl = s.IsPart() ? nullptr : DeclaredField(target, s.Field);
+    if (decl == nullptr || IsTextValue(decl->Type) != IsTextValue(fields[i]->InternalDataType())) return {};
+    names.push_back(fields[i]->FieldName());
+  }
+  return names;
+}
+
+// Works out the references of `table` (the registers' lock held).
+std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferencedRegisters& registers, TzvTable& table) {
+  std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> out;
+  auto& [held, figures] = out;
+  figures.Tables = 1;
+  const TzvTableLayout* layout = table.Layout();
+  const int32_t id = table.TableID();
+  std::set<std::string> declared;
+  if (layout != nullptr)
+    for (const TzvReferenceDecl& r : layout->References) {
+      TzvHeldReference h{id, r.Field, {}, r.TableId, r.Index, r.Owned, false};
+      for (const char* k : r.Key)
+        if (k != nullptr) h.Fields.emplace_back(k);
+      if (h.Fields.empty()) h.Fields.emplace_back(r.Field);
+      held.push_back(std::move(h));
+      declared.insert(r.Field);
+      ++figures.Declared;
+    }
+  TzvFieldList& fields = table.zvFieldList();
+  for (int i = 0; i < fields.Count(); ++i) {
+    TzvField& f = *fields.Fields(i);
+    const int32_t target = f.Viewid;
+    if (target == 0 || target == id || f.Calculated() || GetzvTableClassFromId(target) == nullptr) continue;
+    ++figures.FromViews;
+    if (declared.contains(f.FieldName())) continue;
+    const auto index = registers.IndexOf.find(target);
+    if (index == registers.IndexOf.end()) {
+      ++figures.Unguarded;
+      continue;
+    }
+    if (registers.Excused.contains({id, f.FieldName()}) || registers.Excused.contains({id, ""})) {
+      ++figures.Excused;
+      continue;
+    }
+    const auto targetLayout = registers.LayoutOf.find(target);
+    std::vector<std::string> keyFields =
+        targetLayout == registers.LayoutOf.end() ? std::vector<std::string>{}
+                                                 : ViewKeyFields(f, *targetLayout->second, index->second);
+    if (keyFields.empty()) {
+      ++figures.NoKey;
+      continue;
+    }
+    held.push_back({id, f.FieldName(), std::move(keyFields), target, index->second, false, true});
+    ++figures.HeldFromViews;
+  }
+  // One order of holds whatever the fields' order: by register.
+  std::stable_sort(held.begin(), held.end(),
+                   [](const TzvHeldReference& a, const TzvHeldReference& b) { return a.TargetTableId < b.TargetTableId; });
+  return out;
+}
+
 }  // namespace
 
 void DeclareReferences(const TzvTableLayout& layout) {
@@ -42,6 +133,62 @@ void DeclareReferences(const TzvTableLayout& layout) {
   const char* name = layout.DisplayName != nullptr && *layout.DisplayName != '\0' ? layout.DisplayName
                                                                                   : layout.PhysicalName;
   if (name != nullptr) registers.NameOf.emplace(layout.TableId, name);
+  registers.LayoutOf.emplace(layout.TableId, &layout);
+}
+
+void ExcuseReferences(std::span<const TzvExcusedReference> excused) {
+  TReferencedRegisters& registers = Referenced();
+  const std::lock_guard<std::mutex> lock(registers.Lock);
+  for (const TzvExcusedReference& e : excused)
+    registers.Excused.emplace(std::pair<int32_t, std::string>{e.SourceTableId, e.Field == nullptr ? "" : e.Field},
+                              e.Reason);
+}
+
+const std::vector<TzvHeldReference>& TableReferences(TzvTable& table) {
+  TReferencedRegisters& registers = Referenced();
+  const std::lock_guard<std::mutex> lock(registers.Lock);
+  const std::pair<int32_t, TzvTableClass> key{table.TableID(), table.TableClass()};
+  auto found = registers.Tables.find(key);
+  if (found == registers.Tables.end()) found = registers.Tables.emplace(key, Derive(registers, table)).first;
+  // A map's entries stay where they are as others are added.
+  return found->second.first;
+}
+
+std::vector<TzvHeldReference> HeldReferences(TzvDatabase& database) {
+  std::vector<const TzvTableLayout*> layouts;
+  {
+    TReferencedRegisters& registers = Referenced();
+    const std::lock_guard<std::mutex> lock(registers.Lock);
+    for (const auto& [id, layout] : registers.LayoutOf) layouts.push_back(layout);
+  }
+  std::vector<TzvHeldReference> all;
+  for (const TzvTableLayout* layout : layouts) {
+    const TzvTableClass cls = GetzvTableClassFromId(layout->TableId);
+    if (cls == nullptr || cls->Create == nullptr) continue;
+    std::unique_ptr<TzvTable> table = cls->Create();
+    table->SetDatabase(&database);
+    table->Open();
+    const std::vector<TzvHeldReference>& references = TableReferences(*table);
+    all.insert(all.end(), references.begin(), references.end());
+  }
+  return all;
+}
+
+TzvReferenceFigures ReferenceFigures() {
+  TReferencedRegisters& registers = Referenced();
+  const std::lock_guard<std::mutex> lock(registers.Lock);
+  TzvReferenceFigures sum;
+  for (const auto& [key, table] : registers.Tables) {
+    const TzvReferenceFigures& f = table.second;
+    sum.Tables += f.Tables;
+    sum.FromViews += f.FromViews;
+    sum.Declared += f.Declared;
+    sum.HeldFromViews += f.HeldFromViews;
+    sum.Excused += f.Excused;
+    sum.Unguarded += f.Unguarded;
+    sum.NoKey += f.NoKey;
+  }
+  return sum;
 }
 
 std::string ReferencedRegisterName(int32_t tableId) {
@@ -58,12 +205,10 @@ int ReferencedByIndex(int32_t tableId) {
   return found == registers.IndexOf.end() ? -1 : found->second;
 }
 
-std::vector<Variant> ReferenceKey(TzvTable& table, const TzvReferenceDecl& reference) {
+std::vector<Variant> ReferenceKey(TzvTable& table, const TzvHeldReference& reference) {
   if (Blank(table.FieldByNameZv(reference.Field)->AsVariant())) return {};
   std::vector<Variant> key;
-  for (const char* name : reference.Key)
-    if (name != nullptr) key.push_back(table.FieldByNameZv(name)->AsVariant());
-  if (key.empty()) key.push_back(table.FieldByNameZv(reference.Field)->AsVariant());
+  for (const std::string& name : reference.Fields) key.push_back(table.FieldByNameZv(name)->AsVariant());
   return key;
 }
 

@@ -1,12 +1,15 @@
-// The references the table layouts declare (TzvReferenceDecl), asked at the write: a row's post
-// holds every record the row names, and the delete of a record that rows of some layout name holds
-// the record itself before the table's own delete looks at those rows or takes them with it. Both
-// take the one lock of the record, so a delete and a row naming its record take turns. The lock
-// is the data layer's (it keeps the record locked to the transaction's end through the facade
-// database's table objects): a port the data layer fills at start-up.
+// The references the engine holds: a field naming a record of another register, declared beside
+// the table (TzvReferenceDecl) or given by the field's view (its view id is the register's table
+// id). A row's post holds every record it names of a guarded register (one whose delete looks at
+// the rows naming the record: refuses while they exist or takes them with it), and the delete of a
+// record of such a register holds the record itself before the table's own delete looks at those
+// rows. Both take the one lock of the record, so a delete and a row naming its record take turns.
+// The lock is the data layer's (it keeps the record locked to the transaction's end through the
+// facade database's table objects): a port the data layer fills at start-up.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,34 +18,88 @@
 
 namespace zv {
 
+class TzvDatabase;
 class TzvTable;
+
+// What a hold of a named record found.
+enum class TzvHoldResult {
+  Held,    // the record is there, locked to the transaction's end
+  Absent,  // no record has the key
+  Gone,    // it was there, and the user whose lock this one waited for deleted it
+};
 
 // Filled once at start-up by the data layer, before the first database is made.
 struct TzvRecordHoldPort {
   // Positions a table of `tableId` (of the database of `table`) on the record of `key` by its index
   // `index` and locks the record until the transaction open on that database ends, waiting while
-  // another user holds it. False when no record has the key, also when another user deleted it
-  // while this one waited. A wait that runs out or closes a circle raises the refusal in words.
-  bool (*Hold)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
+  // another user holds it. A wait that runs out or closes a circle raises the refusal in words.
+  TzvHoldResult (*Hold)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
 };
 extern constinit TzvRecordHoldPort gRecordHold;
+
+// A reference that must not be held, with why: a field of a table (none: every field of it).
+struct TzvExcusedReference {
+  int32_t SourceTableId;
+  const char* Field;
+  const char* Reason;
+};
+
+// One reference the engine holds: the row's table, its fields whose values make the key `Index` of
+// the register `TargetTableId` (in the key's order), and the naming field among them (blank: the
+// row names nothing).
+struct TzvHeldReference {
+  int32_t SourceTableId = 0;
+  std::string Field;
+  std::vector<std::string> Fields;
+  int32_t TargetTableId = 0;
+  int Index = 0;
+  bool Owned = false;     // a line of the record (TzvReferenceDecl::Owned)
+  bool FromView = false;  // given by the field's view, not declared
+};
+
+// How the fields' views name registers, over the tables whose references were worked out.
+struct TzvReferenceFigures {
+  int Tables = 0;     // tables worked out
+  int FromViews = 0;  // data fields whose view id is a registered table's other than their own
+  int Declared = 0;   // declared references (a view of the same field folded into its declaration)
+  int HeldFromViews = 0;
+  int Excused = 0;    // views naming a guarded register, excused in the one list
+  int Unguarded = 0;  // views naming a register whose delete looks at no rows naming it
+  int NoKey = 0;      // views naming a guarded register by a key the field alone does not make
+};
 
 // Notes the references `layout` declares, so that the delete of a record they name holds it, and
 // the layout's register name (start-up, once a layout; a layout noted again adds nothing). Safe
 // from any thread.
 void DeclareReferences(const TzvTableLayout& layout);
 
+// Notes the references that must not be held (start-up, the one list). Safe from any thread.
+void ExcuseReferences(std::span<const TzvExcusedReference> excused);
+
+// The references a row of `table` holds at its post: its layout's declared ones, and each data
+// field whose view names a guarded register by that register's key, unless excused. Worked out once
+// a table id and class, at the first post (the fields' views are set as the table opens). Safe
+// from any thread.
+const std::vector<TzvHeldReference>& TableReferences(TzvTable& table);
+
+// Every reference held by the engine, over every declared layout whose class is registered: each
+// table opened on `database` (their files there) to read its fields' views. For a check that walks
+// them all. Raises what an open raises.
+std::vector<TzvHeldReference> HeldReferences(TzvDatabase& database);
+
+// The figures of the tables worked out so far (all of them after HeldReferences).
+TzvReferenceFigures ReferenceFigures();
+
 // The register's name of `tableId` as its declared layout gives it (its display name, else its
 // file's stem); empty when no layout of that id was noted. Safe from any thread.
 std::string ReferencedRegisterName(int32_t tableId);
 
 // The index of `tableId` by which rows of some declared layout name its records, -1 when no
-// declared reference names that register. Safe from any thread.
+// declared reference names that register (the register is not guarded). Safe from any thread.
 int ReferencedByIndex(int32_t tableId);
 
-// The key of `reference` in a row of `table`: the values of its key fields (the naming field alone
-// when it lists none). Empty when the naming field is blank (no text, or the number 0): such a row
-// names nothing.
-std::vector<Variant> ReferenceKey(TzvTable& table, const TzvReferenceDecl& reference);
+// The key of `reference` in a row of `table`: the values of its key fields. Empty when the naming
+// field is blank (no text, or the number 0): such a row names nothing.
+std::vector<Variant> ReferenceKey(TzvTable& table, const TzvHeldReference& reference);
 
 }  // namespace zv

@@ -27,22 +27,31 @@ void InOwnTransaction(TzvDatabase& database, F&& work) {
 }  // namespace
 
 void TzvTable::HoldNamedRecords() {
-  for (const TzvReferenceDecl& reference : fLayout->References) {
+  std::string gone;  // the register of a record deleted by the user this one waited for
+  bool askAgain = false;
+  for (const TzvHeldReference& reference : TableReferences(*this)) {
     const std::vector<Variant> key = ReferenceKey(*this, reference);
-    if (key.empty() || gRecordHold.Hold(*this, reference.TableId, reference.Index, key)) continue;
-    // Gone, or never there: the row's own rule says whether it may name it. A module's own write,
-    // posted without its validation, goes on as before.
+    if (key.empty()) continue;
+    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, key);
+    if (held == TzvHoldResult::Held) continue;
+    // Gone while this row waited: its delete looked at the rows naming it before this one was
+    // written, and none may name it after.
+    if (held == TzvHoldResult::Gone && gone.empty()) gone = ReferencedRegisterName(reference.TargetTableId);
+    // Never there: the row's own rule says whether it may name it. A module's own write, posted
+    // without its validation, goes on as before.
     if (!fValidatedBeforePost) continue;
-    Validate(nullptr);
+    askAgain = true;
     // A line whose record went meanwhile: its record's delete took its lines before this one.
-    if (reference.Owned)
-      RaiseDeletedByAnotherUser(EzvDatabaseError("the record the row belongs to is gone", rmstatus::InvalidRecordAddress),
-                                ReferencedRegisterName(reference.TableId));
+    if (reference.Owned && gone.empty()) gone = ReferencedRegisterName(reference.TargetTableId);
   }
+  if (askAgain) Validate(nullptr);
+  if (!gone.empty())
+    RaiseDeletedByAnotherUser(EzvDatabaseError("the record the row names is gone", rmstatus::InvalidRecordAddress),
+                              gone);
 }
 
 void TzvTable::RunPostOperation() {
-  if (fLayout == nullptr || fLayout->References.empty() || fDatabase == nullptr || gRecordHold.Hold == nullptr)
+  if (fDatabase == nullptr || gRecordHold.Hold == nullptr || TableReferences(*this).empty())
     return TDataSet::RunPostOperation();
   InOwnTransaction(*fDatabase, [this] {
     HoldNamedRecords();

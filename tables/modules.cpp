@@ -6,6 +6,7 @@
 
 #include "engine/record_references.h"
 #include "engine/table_registry.h"
+#include "engine/table_ids.h"
 #include "tables/table_module.h"
 
 namespace zv {
@@ -23,6 +24,12 @@ const TzvTableModule* const kModules[] = {
     &kIJModule,     &kORMemberModule,
     &kPOModule,
     &kRCModule,
+};
+
+// The one list of the fields whose views name a guarded register (one whose delete looks at the rows
+// naming the record) and which are not held at their post, each with why.
+constexpr TzvExcusedReference kExcusedReferences[] = {
+    {0, nullptr, ""},
 };
 
 }  // namespace
@@ -43,6 +50,7 @@ void InstallDataLayerModules() {
       if (module->Install != nullptr) module->Install();
       for (const TzvTableLayout* layout : module->Layouts) DeclareReferences(*layout);
     }
+    ExcuseReferences(std::span(kExcusedReferences).subspan(1));
   });
 }
 

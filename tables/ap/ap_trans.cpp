@@ -14,6 +14,7 @@
 #include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_numbers.h"
 #include "tables/ap/ap_settled.h"
 #include "tables/ar/ar_ledger_values.h"
@@ -56,10 +57,13 @@ constexpr TzvKeyDecl kAPTransKeys[] = {
 
 }  // namespace
 
+// A ledger entry names its vendor by number; the vendor's delete is refused while entries name him.
+constexpr TzvReferenceDecl kAPTransReferences[] = {{"Vendor", IDTABLEAPVENDORS, _TTableAPVendor::kByNumber}};
+
 constinit const TzvTableLayout kAPTransLayout{
     .PhysicalName = "APTRANS", .TableId = IDTABLEAPTRANSACTIONS, .DisplayName = "Lánardrottnahreyfingar",
     .Fields = kAPTransFields, .RecordLength = 579, .Keys = kAPTransKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableAPTransClass};
+    .Class = &k_TTableAPTransClass, .References = kAPTransReferences};
 
 namespace {
 

@@ -91,19 +91,20 @@ void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>&
                               table.RegisterName());
 }
 
-bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) {
+TzvHoldResult HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index,
+                                                  const std::vector<Variant>& key) {
   // A database of the engine alone (the maintenance tool's raw work on files) has no second table
   // objects to hold by: its writes go on as before.
   auto* db = dynamic_cast<TzvDefaultDatabase*>(table.Database());
-  if (db == nullptr) return true;
+  if (db == nullptr) return TzvHoldResult::Held;
   TzvTable& records = *db->ReturnTable(GetzvTableClassFromId(tableId));
   TzvTableState state(records);
   state.Index(index);
   try {
-    return FindkeyLockedUntilTransactionEnds(records, key);
+    return FindkeyLockedUntilTransactionEnds(records, key) ? TzvHoldResult::Held : TzvHoldResult::Absent;
   } catch (const EzvDatabaseError& e) {
-    // Deleted by the user whose lock this one waited for.
-    if (DeletedByAnotherUser(e)) return false;
+    // Found, and deleted by the user whose lock this one waited for.
+    if (DeletedByAnotherUser(e)) return TzvHoldResult::Gone;
     throw;
   }
 }

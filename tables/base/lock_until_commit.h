@@ -9,6 +9,7 @@
 
 #include "dataset/variant.h"
 #include "engine/record_manager_call.h"
+#include "engine/record_references.h"
 #include "tables/base/higher_modules.h"
 
 namespace zv {
@@ -58,10 +59,11 @@ void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>&
 
 // The hold of a record that a row names through its layout's references (engine/record_references.h):
 // positions the database's second object of the class of `tableId` on `key` by `index` and locks
-// the record until the transaction ends (FindkeyLockedUntilTransactionEnds). False when there is no
-// such record, also when another user deleted it while this one waited. A table of a database that
-// is no facade database holds nothing and answers true.
-bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key);
+// the record until the transaction ends (FindkeyLockedUntilTransactionEnds). Absent when there is
+// no such record, Gone when another user deleted it while this one waited. A table of a database
+// that is no facade database holds nothing and answers Held.
+TzvHoldResult HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index,
+                                                  const std::vector<Variant>& key);
 // Fills the engine's port of that hold; the base module's start-up.
 void InstallRecordHolds();
 

@@ -127,10 +127,13 @@ void MoveBuckets(TzvDefaultDatabase& db, _TTableGLAccBalance& balance, const Buc
 
 }  // namespace
 
+// A ledger row names its account by number; the account's delete is refused while rows name it.
+constexpr TzvReferenceDecl kGLTransReferences[] = {{"Account", IDTABLEGLCHARTOFACCOUNTS, _TTableGLAccount::kByNumber}};
+
 constinit const TzvTableLayout kGLTransLayout{
     .PhysicalName = "GLTRANS", .TableId = IDTABLEGLTRANSACTIONS, .DisplayName = "Fjárhagsfærslur",
     .Fields = kGLTransFields, .Keys = kGLTransKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGlTGransClass};
+    .Class = &k_TTableGlTGransClass, .References = kGLTransReferences};
 
 ZV_TABLE_CLASS(_TTableGlTGrans, kTzvTableClass);
 

@@ -134,7 +134,8 @@ protected:
   void InternalCancel() override;
 
 private:
-  // Raises the delete guard's refusal when a post would change the number of an item in use.
+  // A post changing the item's number, with the item held: raises the delete guard's refusal when
+  // the item is in use, else gives the rows its delete takes by number the new number.
   void RefuseCodeChangeUnderStock();
   void SetLookupTargets(bool unitCodeLinks);
   void HideFieldsBySettings(bool unitCodeLinks);

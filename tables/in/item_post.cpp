@@ -37,6 +37,7 @@
 #include "tables/in/item_warehouse.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
+#include "tables/in/unit_tables.h"
 #include "tables/in/warehouses.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/setting_keys.h"
@@ -81,6 +82,34 @@ void EmptyOnId(TzvDefaultDatabase& db, int32_t tableId, int index, const std::ve
   DeleteKeyRange(*t, index, key);
 }
 
+// Gives every row of `t` on `key` by `index` the item number `to`.
+void MoveKeyRange(TzvTable& t, int index, const std::vector<Variant>& key, const std::string& to) {
+  TzvTableState state(t);
+  state.Index(index).Range(key, key);
+  // A row given the new number leaves the range: the first is always the next.
+  for (t.First(); !t.Eof(); t.First()) {
+    t.Edit();
+    t.FieldByNameZv("ItemCode")->SetAsString(to);
+    t.Post();
+  }
+}
+
+template <class T>
+void MoveOn(TzvDefaultDatabase& db, int index, const std::vector<Variant>& key, const std::string& to) {
+  T t(&db);
+  t.Open();
+  MoveKeyRange(t, index, key, to);
+}
+
+// The same on a table known only by its id; nothing when no class is registered for the id.
+void MoveOnId(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key,
+              const std::string& to) {
+  const TzvTableClass cls = GetzvTableClassFromId(tableId);
+  if (cls == nullptr) return;
+  std::unique_ptr<TzvTable> t = db.Factory(cls);
+  MoveKeyRange(*t, index, key, to);
+}
+
 // A barcode row written for the item being posted; like every satellite row of the post it is
 // not validated (the item itself is not written yet).
 void AddBarcodeRow(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode) {
@@ -111,8 +140,16 @@ void _TTableINItems::RefuseCodeChangeUnderStock() {
     restore.OnExit([&] { RestoreState(saved); });
     before = o.ItemCode->AsString();
   }
-  if (before.empty() || before == o.ItemCode->AsString()) return;
+  const std::string after = o.ItemCode->AsString();
+  if (before.empty() || before == after) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  {
+    // Held as its delete holds it: a row naming the old number written meanwhile is committed
+    // before the rows are looked at, and none is written after.
+    _TTableINItems held(Database());
+    held.Open();
+    HoldItemRows(held, {before});
+  }
   std::string refusal;
   if (InItems_CanDelete(db, before, refusal)) {
     _TTableInItemWarehouse rows(&db);
@@ -126,6 +163,16 @@ void _TTableINItems::RefuseCodeChangeUnderStock() {
     rows.CancelRange();
   }
   if (!refusal.empty()) throw EzvDatabaseError(refusal, dberr::FieldValueInvalid);
+  // Allowed: the rows the item's delete takes by its number go with the number: left behind, its barcode
+  // would find nothing, and an item later given the old number would take them over.
+  const std::vector<Variant> byItem{Variant(before)};
+  MoveOn<_TTableInBarCode>(db, 1, byItem, after);
+  MoveOn<_TTableInItemWarehouse>(db, 1, byItem, after);
+  MoveOn<_TTableInPriceTran>(db, 1, byItem, after);
+  MoveOn<_TTableInItemVendor>(db, 1, byItem, after);
+  MoveOn<_TTableInBatchNumber>(db, 1, byItem, after);
+  MoveOn<_TTableInItemUnitCodeLink>(db, _TTableInItemUnitCodeLink::kByItemCodeUnitCode, byItem, after);
+  MoveOnId(db, IDTABLEARINITEMCODES, 3, byItem, after);  // customers' own codes for the item
 }
 
 void _TTableINItems::CreateItemInAllWarehouses(const std::string& itemCode) {

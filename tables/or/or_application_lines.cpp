@@ -126,10 +126,14 @@ ZV_TABLE_CLASS(_TTableORApplicationSubGroupLine, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORApplicationSubGroups, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableOrGrantDenial, kTzvTableClass);
 
+// A payment line is a line of its application, which takes it with it.
+constexpr TzvReferenceDecl kORApplicationLineReferences[] = {
+    {"HeadId", IDTABLEORAPPLICATIONHEAD, _TTableORApplicationHead::kByRecordId, {}, true}};
+
 constinit const TzvTableLayout kORApplicationLineLayout{
     .PhysicalName = "ORAPLINE", .TableId = IDTABLEORAPPLICATIONLINE, .DisplayName = "Greiðslulínur styrkumsókna",
     .Fields = kORApplicationLinesLineFields, .Keys = kORApplicationLinesLineKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORApplicationLineClass};
+    .Class = &k_TTableORApplicationLineClass, .References = kORApplicationLineReferences};
 constinit const TzvTableLayout kORApplicationSubGroupLineLayout{
     .PhysicalName = "ORAPSUBL", .TableId = IDTABLEORAPPLICATIONSUBGROUPLINE,
     .DisplayName = "Sundurliðunarlínur styrkumsókna", .Fields = kSubLineFields, .Keys = kSubLineKeys,

@@ -95,9 +95,15 @@ int32_t RenumberedWithPayments(TzvTable& heads, TzvField& number) {
 
 ZV_TABLE_CLASS(_TTableORApplicationHead, kTzvTableClass);
 
+// An application names its grant by fund and grant; the grant's delete is refused while
+// applications name it.
+constexpr TzvReferenceDecl kORApplicationHeadReferences[] = {
+    {"Grant", IDTABLEORGRANT, _TTableORGrant::kByFundGrant, {"FundCode", "Grant"}}};
+
 constinit const TzvTableLayout kORApplicationHeadLayout{
     .PhysicalName = "ORAPHEAD", .TableId = IDTABLEORAPPLICATIONHEAD, .DisplayName = "Styrkumsóknir",
-    .Fields = kORApplicationsFields, .Keys = kORApplicationsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORApplicationHeadClass};
+    .Fields = kORApplicationsFields, .Keys = kORApplicationsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORApplicationHeadClass,
+    .References = kORApplicationHeadReferences};
 
 _TTableORApplicationHead::_TTableORApplicationHead(TzvDatabase* database)
     : TzvRecordTable(database, kORApplicationHeadLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}

@@ -54,15 +54,20 @@ constinit const TzvTableLayout kORGrantRuleHeadLayout{
     .Fields = kORGrantRulesHeadFields, .Keys = kORGrantRulesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORGrantRuleHeadClass};
 
+// A rule line and an accumulated right are lines of their rule, which takes them with it.
+constexpr TzvReferenceDecl kRuleLineReferences[] = {
+    {"HeadId", IDTABLEORGRANTRULEHEAD, _TTableORGrantRuleHead::kByRecordId, {}, true}};
+
 constinit const TzvTableLayout kORGrantRuleLineLayout{
     .PhysicalName = "ORGRRULI", .TableId = IDTABLEORGRANTRULELINE, .DisplayName = "Styrkjareglulínur",
     .Fields = kORGrantRulesLineFields, .Keys = kORGrantRulesLineKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORGrantRuleLineClass};
+    .Class = &k_TTableORGrantRuleLineClass, .References = kRuleLineReferences};
 
 constinit const TzvTableLayout kORGrantRuleAccumulatedRightLayout{
     .PhysicalName = "ORGRRUAR", .TableId = IDTABLEORGRANTRULEACCUMULATEDRIGHT,
     .DisplayName = "Uppsöfnuð réttindi styrkjareglu", .Fields = kRightFields, .Keys = kRightKeys,
-    .Folder = TzvDataFolder::Company, .Class = &k_TTableORGrantRuleAccumulatedRightClass};
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableORGrantRuleAccumulatedRightClass,
+    .References = kRuleLineReferences};
 
 // ---- rule heads
 

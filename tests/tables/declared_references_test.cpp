@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -362,6 +364,19 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
   return cases;
 }
 
+// The references walked by the test of rows naming a record (held_references_test.cpp), each with
+// its register's own delete words.
+bool WalkedWithTheirDelete(int32_t tableId, const std::string& field) {
+  static const std::pair<int32_t, const char*> walked[] = {
+      {IDTABLEGLTRANSACTIONS, "Account"},          {IDTABLEAPTRANSACTIONS, "Vendor"},
+      {IDTABLEORAPPLICATIONHEAD, "Grant"},         {IDTABLEORAPPLICATIONLINE, "HeadId"},
+      {IDTABLEORGRANTRULELINE, "HeadId"},          {IDTABLEORGRANTRULEACCUMULATEDRIGHT, "HeadId"},
+  };
+  for (const auto& [id, name] : walked)
+    if (id == tableId && field == name) return true;
+  return false;
+}
+
 class DeclaredReferences : public test::InstallationTest {
 protected:
   // The country's lists as the stations connect to them.
@@ -381,10 +396,36 @@ TEST_F(DeclaredReferences, EveryReferenceNamesAKeyOfADeclaredRegisterAndHasAWalk
       for (const char* k : r.Key) fields += k != nullptr ? 1 : 0;
       EXPECT_LE(std::max<size_t>(fields, 1), named->Keys[static_cast<size_t>(r.Index)].Segments().size());
       EXPECT_EQ(ReferencedByIndex(r.TableId), r.Index) << "every reference to one register uses one key";
-      EXPECT_TRUE(Cases().contains({layout->TableId, r.Field})) << "no walk case";
+      EXPECT_TRUE(Cases().contains({layout->TableId, r.Field}) || WalkedWithTheirDelete(layout->TableId, r.Field))
+          << "no walk case";
     }
   }
   EXPECT_GT(declared, 0);
+}
+
+// Every reference the engine holds, from the declarations and the fields' views of every table,
+// names a key of a declared register, its fields making that key in its order.
+TEST_F(DeclaredReferences, EveryHeldReferenceNamesAKeyOfItsRegister) {
+  const std::vector<TzvHeldReference> held = HeldReferences(*db_);
+  int fromViews = 0;
+  for (const TzvHeldReference& r : held) {
+    SCOPED_TRACE(std::to_string(r.SourceTableId) + "." + r.Field + " -> " + std::to_string(r.TargetTableId));
+    const TzvTableLayout* named = LayoutOf(r.TargetTableId);
+    ASSERT_NE(named, nullptr);
+    ASSERT_LT(static_cast<size_t>(r.Index), named->Keys.size());
+    EXPECT_LE(r.Fields.size(), named->Keys[static_cast<size_t>(r.Index)].Segments().size());
+    EXPECT_NE(std::find(r.Fields.begin(), r.Fields.end(), r.Field), r.Fields.end());
+    fromViews += r.FromView ? 1 : 0;
+    if (std::getenv("ZV_LIST_REFERENCES") != nullptr)
+      std::printf("%s %d.%s -> %d/%d\n", r.FromView ? "view" : "decl", r.SourceTableId, r.Field.c_str(),
+                  r.TargetTableId, r.Index);
+  }
+  const TzvReferenceFigures f = ReferenceFigures();
+  std::printf("tables %d, views naming a register %d, declared %d, held from views %d, excused %d, "
+              "unguarded %d, no key %d\n",
+              f.Tables, f.FromViews, f.Declared, f.HeldFromViews, f.Excused, f.Unguarded, f.NoKey);
+  EXPECT_EQ(fromViews, f.HeldFromViews);
+  EXPECT_GT(fromViews, 0);
 }
 
 // A declaration takes nothing away that a row's rule allows: a row naming no record of the

@@ -249,6 +249,24 @@ TEST_F(ItemPost, AnItemInUseMayNotBeDeleted) {
   }
 }
 
+// An item renumbered on its card takes the rows its delete would take by its number along: its
+// barcode still finds it, and an item later given the old number finds none of them.
+TEST_F(ItemPost, ARenumberedItemTakesItsRowsAlong) {
+  AddItem("R1");
+  AddRowNaming(IDTABLEINBARCODES, "R1");
+  AddRowNaming(IDTABLEINITEMVENDOR, "R1");
+  AddRowNaming(IDTABLEARINITEMCODES, "R1");
+  auto counts = [&](const std::string& item) {
+    return std::vector<int>{Barcodes(item), Rows(_TTableInItemWarehouse(db_.get()), 1, item),
+                            Rows(_TTableInItemVendor(db_.get()), 1, item), Rows(_TTableARINItemCodes(db_.get()), 3, item)};
+  };
+  const std::vector<int> before = counts("R1");
+  ASSERT_EQ(before, (std::vector<int>{1, 1, 1, 1}));
+  Edit("R1", [](InItemObject& o) { o.ItemCode->SetAsString("R2"); });
+  EXPECT_EQ(counts("R1"), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(counts("R2"), before);
+}
+
 TEST_F(ItemPost, AnItemInUseKeepsItsNumber) {
   struct Case {
     const char* Item;

@@ -366,8 +366,8 @@ TEST_F(ORMemberRowsTwoUsers, AMemberHeldByAWriteWhileAnotherUserLogsHisCareerTak
                if (station == 0) {
                  db->StartTransaction();
                  TzvTable& members = db->SharedTable(IDTABLEARCUSTOMERS);
-                 if (!gRecordHold.Hold(members, IDTABLEARCUSTOMERS, _TTableARCustomer::kByNumber,
-                                       {Variant(member(round))}))
+                 if (gRecordHold.Hold(members, IDTABLEARCUSTOMERS, _TTableARCustomer::kByNumber,
+                                      {Variant(member(round))}) != TzvHoldResult::Held)
                    return 4;
                  together();
                  // The other user's career log asks for the member's lock first.
