@@ -14,6 +14,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/packed_dates.h"
 #include "lookups/general_lookups.h"
+#include "tables/ge/ge_groups.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/in/item_warehouse.h"
@@ -205,6 +206,45 @@ TEST_F(SoDocumentServicesTest, TwoUsersDeliveringOneBackOrderAtOnceWriteOnePoste
              if (first == 0 && second == 0 && made == 1 && delivered == std::vector<double>{10, 10}) return "";
              return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
                     std::to_string(made) + " posted back orders of " + std::to_string(delivered.size()) + " lines";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// Two users linking the recurring-order groups at once: the group a head names is made once.
+TEST_F(SoDocumentServicesTest, TwoUsersLinkingRecurringOrderGroupsAtOnceMakeEachGroupOnce) {
+  std::string group;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "recurring-groups", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             group = "HOPUR" + std::to_string(round);
+             _TTableSoHead heads(db_.get());
+             heads.Open();
+             ASSERT_TRUE(heads.Findkey({Variant(Document(1, {{"A1", 1}}))}));
+             heads.Edit();
+             heads.Obj().RecurringOrderGroup->SetAsString(group);
+             heads.Post();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               LinkGEGroupsAndRecurringOrders(*db);
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableGeGroups groups(db_.get());
+             const int made = CountStored(groups, [&](auto& t) {
+               return t.Obj().GroupType->AsInteger() == 10 && t.Obj().Group->AsString() == group;
+             });
+             if (first == 0 && second == 0 && made == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " groups made";
            }});
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
