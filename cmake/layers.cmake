@@ -374,6 +374,10 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-english-messages" --root "${ZV_ROOT}")
   add_test(NAME check_english_messages_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_english_messages_test.py")
+  add_test(NAME check_find_or_make
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-find-or-make" --root "${ZV_ROOT}")
+  add_test(NAME check_find_or_make_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_find_or_make_test.py")
   add_test(NAME check_names
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-names" --root "${ZV_ROOT}")
   add_test(NAME check_names_self_test

@@ -46,6 +46,18 @@ void WriteOnceUnderCodeLock(TzvTable& table, const std::string& code, const std:
   });
 }
 
+bool FindOrMakeUnderKeyLock(TzvTable& table, const std::string& key, const std::function<bool()>& find,
+                            const std::function<void()>& make) {
+  bool made = false;
+  RunInTransaction(table.Database(), [&] {
+    const TKeyValueHold hold(table, key);
+    if (find()) return;
+    make();
+    made = true;
+  });
+  return made;
+}
+
 void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {
   if (bookmark == 0) return;
   TzvDatabase* database = table.Database();

@@ -30,6 +30,16 @@ class TzvTable;
 void WriteOnceUnderCodeLock(TzvTable& table, const std::string& code, const std::function<std::string()>& takenRefusal,
                             TField* field, const std::function<void()>& write);
 
+// The one way a row is found or made once: in a transaction on the table's database (the caller's
+// when one is open), under a lock of `key` in the table's file (TKeyValueHold, held to the
+// transaction's end), asks `find` and, when it finds no row, runs `make`. Of two users looking up
+// one key at once, the second waits for the first's commit and finds the row it made. Answers true
+// when `make` ran. `key` is the key the register's own post locks (WriteOnceUnderCodeLock) for
+// the same rule, so that the two paths take turns. A lock or a write refused rolls the transaction
+// back and raises (other_user_refusals.h).
+bool FindOrMakeUnderKeyLock(TzvTable& table, const std::string& key, const std::function<bool()>& find,
+                            const std::function<void()>& make);
+
 // Frees the explicit lock `bookmark` of `table` now when no transaction is open on the table's
 // database, else once that transaction's outermost commit or rollback is done: a lock freed
 // earlier would let another user check against rows not yet committed. A failed unlock is

@@ -10,6 +10,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/base/lock_until_commit.h"
@@ -160,14 +161,18 @@ std::string EMGetAllBookingMemo(TzvDefaultDatabase& db, const std::string& booki
 void EMCreateCRMProcpects(TzvDefaultDatabase& db, const std::string& number, const std::string& name) {
   TzvTable& t = db.SharedTable(IDTABLECRMPROSPECTS);
   t.SetIndexNumber(_TTableCRProspect::kByIdNumber);
-  if (t.Findkey({Variant(number)})) return;
-  t.Insert();
-  TzvTableState undo;
-  undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
-  t.FieldByNameZv("IdNumber")->SetAsString(number);
-  t.FieldByNameZv("FullName")->SetAsString(name);
-  t.Post();
-  undo.KeepChanges();
+  // Two bookings naming one new prospect at once: he is made once.
+  FindOrMakeUnderKeyLock(
+      t, "id " + ISLUppercaseString(number), [&] { return t.Findkey({Variant(number)}); },
+      [&] {
+        t.Insert();
+        TzvTableState undo;
+        undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
+        t.FieldByNameZv("IdNumber")->SetAsString(number);
+        t.FieldByNameZv("FullName")->SetAsString(name);
+        t.Post();
+        undo.KeepChanges();
+      });
 }
 
 }  // namespace zv

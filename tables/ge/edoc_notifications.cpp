@@ -323,12 +323,37 @@ void _TTableGeUserNotifySubscribe::InternalPost() {
   TzvField* number = FieldByNameZv("LinkNumber");
   if (number != nullptr && number->Active() && !number->AsString().empty())
     if (const int32_t link = TypedLink(); link != 0) Obj().LinkRecId->SetAsInteger(link);
-  TzvRecordTable::InternalPost();
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  GeUserNotifySubscribeObject& o = Obj();
+  const std::string typed = number != nullptr ? number->AsString() : std::string();
+  const int32_t link = o.LinkRecId->AsInteger();
+  WriteOnceUnderCodeLock(*this,
+                         std::to_string(o.NotifyRecId->AsInteger()) + "/" + std::to_string(o.LinkType->AsInteger()) +
+                             "/" + std::to_string(link),
+                         [this, link, typed] { return TakenRefusal(link, typed); }, o.LinkType,
+                         [this] { TzvRecordTable::InternalPost(); });
+}
+
+std::string _TTableGeUserNotifySubscribe::TakenRefusal(int32_t link, const std::string& typed) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeUserNotifySubscribeObject& o = Obj();
+  TzvTable& others = db.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
+  const int32_t notify = o.NotifyRecId->AsInteger();
+  const int32_t type = o.LinkType->AsInteger();
+  if (!LookupExists(others, kByNotifyRecIdLinkTypeLinkRecId, {Variant(notify), Variant(type), Variant(link)}, false,
+                    {"", 0}, "") ||
+      others.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  TzvTable& n = db.SharedTable(IDTABLEGEUSERNOTIFCATION);
+  const std::string shortDesc = LookupText(LookupExists(n, 0, notify, false, {"Tilkynning", 3043129}), n, "ShortDesc");
+  return type == _cbGeUserNotifyLinkTypeUser
+             ? zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandann %s", {shortDesc, typed}, 3043172)
+             : zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandahópinn %s", {shortDesc, typed},
+                              3043173);
 }
 
 void _TTableGeUserNotifySubscribe::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GeUserNotifySubscribeObject& o = Obj();
   TzvField* number = FieldByNameZv("LinkNumber");
   const std::string typed = number != nullptr && number->Active() ? number->AsString() : std::string();
@@ -352,24 +377,13 @@ void _TTableGeUserNotifySubscribe::Validate(std::vector<std::string>* warningMes
     ThrowOrAddValidateMessage(zvFormatString("Nauðsynlegt að velja tegund", {}, 3043171), o.LinkType, messages);
   }
   if (link != 0) {
-    TzvTable& others = db.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
-    const int32_t notify = o.NotifyRecId->AsInteger();
-    if (LookupExists(others, 2, {Variant(notify), Variant(type), Variant(link)}, false, {"", 0}, "") &&
-        others.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger()) {
-      TzvTable& n = db.SharedTable(IDTABLEGEUSERNOTIFCATION);
-      const std::string shortDesc =
-          LookupText(LookupExists(n, 0, notify, false, {"Tilkynning", 3043129}), n, "ShortDesc");
+    if (const std::string taken = TakenRefusal(link, typed); !taken.empty()) {
       if (failed == nullptr) failed = o.LinkType;
-      ThrowOrAddValidateMessage(
-          type == _cbGeUserNotifyLinkTypeUser
-              ? zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandann %s", {shortDesc, typed},
-                               3043172)
-              : zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandahópinn %s", {shortDesc, typed},
-                               3043173),
-          o.LinkType, messages);
+      ThrowOrAddValidateMessage(taken, o.LinkType, messages);
     }
   }
   ThrowValidateMessageIfNeeded(messages, failed);
+  NoteRulesAsked();
 }
 
 }  // namespace zv

@@ -197,11 +197,16 @@ protected:
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
+  // A validated row is written under a lock of its notification and link, its duplicate rule
+  // asked again: of two users subscribing one user at once, the later one meets the rule's words.
   void InternalPost() override;
 
 private:
   // The RecordId of the user (LinkType 2) or group (1) typed in LinkNumber; 0 when none.
   int32_t TypedLink();
+  // The duplicate rule's words when another subscription of the notification has the link
+  // `link` of the row's type now (`typed`: the number the words name), else empty.
+  std::string TakenRefusal(int32_t link, const std::string& typed);
 };
 
 }  // namespace zv

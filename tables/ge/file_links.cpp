@@ -155,11 +155,14 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     HoldLinkedRecord(db, *links, tabelID, tableRecordID);
     _TTableGeFilePath* paths = GetGeFilePathTable(db);
     paths->SetIndexNumber(_TTableGeFilePath::kByPath);
-    if (!paths->Findkey({Variant(Win1252SafeText(filePath))})) {
-      paths->Insert();
-      paths->Obj().Path->SetAsString(Win1252SafeText(filePath));
-      paths->Post();
-    }
+    // A folder row is one per path, whichever record two users link files of it to.
+    FindOrMakeUnderKeyLock(*paths, ISLUppercaseString(filePath),
+                           [&] { return paths->Findkey({Variant(Win1252SafeText(filePath))}); },
+                           [&] {
+                             paths->Insert();
+                             paths->Obj().Path->SetAsString(Win1252SafeText(filePath));
+                             paths->Post();
+                           });
     const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
 
     int32_t existing = -1;
@@ -328,11 +331,13 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       const std::string folder = PathFromNameWithPath(item.FileName);
       const std::string name = FileNameWithoutPath(item.FileName);
       paths->SetIndexNumber(_TTableGeFilePath::kByPath);
-      if (!paths->Findkey({Variant(Win1252SafeText(folder))})) {
-        paths->Insert();
-        paths->Obj().Path->SetAsString(Win1252SafeText(PathWithSlash(folder)));
-        paths->Post();
-      }
+      FindOrMakeUnderKeyLock(*paths, ISLUppercaseString(folder),
+                             [&] { return paths->Findkey({Variant(Win1252SafeText(folder))}); },
+                             [&] {
+                               paths->Insert();
+                               paths->Obj().Path->SetAsString(Win1252SafeText(PathWithSlash(folder)));
+                               paths->Post();
+                             });
       const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
       links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
       if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId), Variant(item.MiscId),

@@ -403,12 +403,14 @@ std::string _TTableGeGroups::TakenRefusal() {
 // Of two users adding one value of a type at once, the later one meets the rule's words. The code
 // sorts without regard to case, and so is it held; fund-posting rows share their code and are held
 // by it whole.
+std::string _TTableGeGroups::CodeLock(int32_t groupType, const std::string& code) {
+  return std::to_string(groupType) + "/" + ISLUppercaseString(_BOff_(code));
+}
+
 void _TTableGeGroups::InternalPost() {
   if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
   GeGroupsObject& o = Obj();
-  WriteOnceUnderCodeLock(*this,
-                         std::to_string(o.GroupType->AsInteger()) + "/" + ISLUppercaseString(_BOff_(o.Group->AsString())),
-                         [this] { return TakenRefusal(); }, o.Group, [this] { TzvRecordTable::InternalPost(); });
+  WriteOnceUnderCodeLock(*this, CodeLock(o.GroupType->AsInteger(), o.Group->AsString()), [this] { return TakenRefusal(); }, o.Group, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

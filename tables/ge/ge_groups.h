@@ -64,6 +64,10 @@ public:
 
   explicit _TTableGeGroups(TzvDatabase* database = nullptr);
 
+  // The key a code of a type is written under (the post's lock, and FindOrMakeUnderKeyLock of a
+  // service making the code when missing): letters folded, as the duplicate rule compares them.
+  static std::string CodeLock(int32_t groupType, const std::string& code);
+
   int32_t GroupType() const { return fGroupType; }
   // Limits the table to the rows of the type (new rows take it) and, when open, names the table
   // and labels and shows its fields for the type.

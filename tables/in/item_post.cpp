@@ -19,6 +19,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -214,11 +215,14 @@ void _TTableINItems::InternalPost() {
       _TTableInGroup groups(&db);
       groups.Open();
       groups.SetIndexNumber(_TTableInGroup::kByGroupId);
-      if (!groups.Findkey({Variant(o.Group->AsString())})) {
-        groups.Insert();
-        groups.Obj().GroupId->SetAsString(o.Group->AsString());
-        groups.Post();
-      }
+      // Two users posting items of one new group at once: the group is made once.
+      FindOrMakeUnderKeyLock(
+          groups, ISLUppercaseString(o.Group->AsString()), [&] { return groups.Findkey({Variant(o.Group->AsString())}); },
+          [&] {
+            groups.Insert();
+            groups.Obj().GroupId->SetAsString(o.Group->AsString());
+            groups.Post();
+          });
     }
     o.CostPriceWTax->SetAsFloat(ItemUnitPriceWithTax(db, o.CostPrice->AsFloat(), o.SalesTaxCode->AsString(), 0));
     // The engine's write clears the marks of what was typed.

@@ -12,6 +12,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/in_items.h"
@@ -203,14 +204,19 @@ void CreateItemInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, 
   const std::string code = ItemQueriesText(ItemQueriesItems(db), "ItemCode");
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
   rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
-  if (rows.Findkey({Variant(code), Variant(warehouse)})) return;
-  rows.Insert();
-  TzvTableState undo;
-  undo.OnExit([&] { if (rows.State() == dsInsert) rows.Cancel(); });
-  rows.FieldByNameZv("ItemCode")->SetAsString(code);
-  rows.FieldByNameZv("Warehouse")->SetAsString(warehouse);
-  rows.Post();
-  undo.KeepChanges();
+  // Two users making one item's row in a warehouse at once: the row is made once.
+  FindOrMakeUnderKeyLock(
+      rows, ISLUppercaseString(code) + "/" + ISLUppercaseString(warehouse),
+      [&] { return rows.Findkey({Variant(code), Variant(warehouse)}); },
+      [&] {
+        rows.Insert();
+        TzvTableState undo;
+        undo.OnExit([&] { if (rows.State() == dsInsert) rows.Cancel(); });
+        rows.FieldByNameZv("ItemCode")->SetAsString(code);
+        rows.FieldByNameZv("Warehouse")->SetAsString(warehouse);
+        rows.Post();
+        undo.KeepChanges();
+      });
 }
 
 void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, const std::string& vendorItemCode,

@@ -8,8 +8,10 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "foundation/variations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/stock_services.h"
@@ -65,16 +67,23 @@ void InsertInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t li
   auto& trans = static_cast<_TTableInSerialTransAction&>(db.SharedTable(&k_TTableInSerialTransActionClass));
   for (int i = 0; i < serialNumbers.Count(); ++i) {
     const TSerialNumberItem& item = *serialNumbers.GetSerialNumberItem(i);
-    reg.SetIndexNumber(_TTableInSerialNumber::kByItemCodeSerialNumber);
-    reg.CancelRange();
-    if (!reg.Findkey({Variant(item.ItemCode()), Variant(item.SerialNumber())})) {
-      reg.Insert();
-      reg.Obj().ItemCode->SetAsString(item.ItemCode());
-      reg.Obj().SerialNumber->SetAsString(item.SerialNumber());
-      reg.Obj().Description->SetAsString(item.Description());
-      reg.Obj().WarrantyEnd->SetAsDate(item.WarrantyEnd());
-      reg.Post();
-    }
+    // Two users selling one number new to the register at once: the second finds the row the
+    // first made, and its sale's invoice rule marks it.
+    FindOrMakeUnderKeyLock(
+        reg, ISLUppercaseString(item.ItemCode()) + "/" + ISLUppercaseString(item.SerialNumber()),
+        [&] {
+          reg.SetIndexNumber(_TTableInSerialNumber::kByItemCodeSerialNumber);
+          reg.CancelRange();
+          return reg.Findkey({Variant(item.ItemCode()), Variant(item.SerialNumber())});
+        },
+        [&] {
+          reg.Insert();
+          reg.Obj().ItemCode->SetAsString(item.ItemCode());
+          reg.Obj().SerialNumber->SetAsString(item.SerialNumber());
+          reg.Obj().Description->SetAsString(item.Description());
+          reg.Obj().WarrantyEnd->SetAsDate(item.WarrantyEnd());
+          reg.Post();
+        });
     if (invoiceNumber != 0) {
       reg.Edit();
       reg.Obj().InvoiceNumber->SetAsInteger(invoiceNumber);

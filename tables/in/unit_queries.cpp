@@ -8,6 +8,7 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/unit_tables.h"
@@ -152,20 +153,31 @@ void CreateInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCod
   // While unit codes are not in use every pair counts as linked: nothing is written.
   if (!InItemUnitCodesVisible(db)) return;
   TzvTable& links = Links(db);
-  if (!InItemUnitCodeLinkExists(db, itemCode, unitCode, false)) {
-    links.Insert();
-    links.FieldByNameZv("ItemCode")->SetAsString(itemCode);
-    links.FieldByNameZv("UnitCode")->SetAsString(unitCode);
-  } else if (updateIfFound) {
-    links.Edit();
-  } else {
-    return;
-  }
-  TzvTableState undo;
-  undo.OnExit([&] { links.Cancel(); });
-  links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
-  links.Post();
-  undo.KeepChanges();
+  auto write = [&] {
+    TzvTableState undo;
+    undo.OnExit([&] { links.Cancel(); });
+    links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
+    links.Post();
+    undo.KeepChanges();
+  };
+  // Two users linking one item and unit at once: the second finds the first's link (and, asked
+  // to, updates it) instead of meeting the register's duplicate key.
+  FindOrMakeUnderKeyLock(
+      links, ISLUppercaseString(BOff(itemCode)) + "/" + ISLUppercaseString(BOff(unitCode)),
+      [&] {
+        if (!InItemUnitCodeLinkExists(db, itemCode, unitCode, false)) return false;
+        if (updateIfFound) {
+          links.Edit();
+          write();
+        }
+        return true;
+      },
+      [&] {
+        links.Insert();
+        links.FieldByNameZv("ItemCode")->SetAsString(itemCode);
+        links.FieldByNameZv("UnitCode")->SetAsString(unitCode);
+        write();
+      });
 }
 
 void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {

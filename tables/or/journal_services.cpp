@@ -18,6 +18,7 @@
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/account_periods.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/or/me_tables.h"
@@ -281,14 +282,18 @@ void UpdateORJournalStarfsmenntSendingStatus(TzvDefaultDatabase& db, int32_t rec
 void ORCreateCustomerForJournal(TzvDefaultDatabase& db, TzvTable& arCustObj, TzvTable* arWorkPlace) {
   const std::string number = arCustObj.FieldByNameZv("Number")->AsString();
   RunInTransaction(&db, [&] {
-    if (!CustomerExists(db, number, false)) {
-      _TTableARCustomer customers(&db);
-      customers.Open();
-      customers.Insert();
-      AssignFieldsValues(customers, arCustObj.zvFieldList());
-      ClearStamps(customers);
-      customers.Post();
-    }
+    // Two journals naming one new employer at once: the second looks for him after the first made
+    // him, and finds him. The lock the member made from a journal takes, on the same number.
+    FindOrMakeUnderKeyLock(
+        db.SharedTable(IDTABLEARCUSTOMERS), "made " + _BOff_(number), [&] { return CustomerExists(db, number, false); },
+        [&] {
+          _TTableARCustomer customers(&db);
+          customers.Open();
+          customers.Insert();
+          AssignFieldsValues(customers, arCustObj.zvFieldList());
+          ClearStamps(customers);
+          customers.Post();
+        });
     if (arWorkPlace == nullptr) return;
     const std::string owner = arWorkPlace->FieldByNameZv("Customer")->AsString();
     const std::string place = arWorkPlace->FieldByNameZv("Number")->AsString();

@@ -17,6 +17,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
@@ -279,18 +280,22 @@ void _TTableORFeeHeadIssue::InternalPost() {
   RunInTransaction(Database(), [&] {
     if (head.size() == 2 && issue.size() == 6) {
       const std::string code = head + issue.substr(2, 4);
-      if (!GeGroupsExists(db, _cbGroupSOHeadGroup, code)) {
-        _TTableGeGroups groups(Database());
-        groups.Open();
-        groups.Insert();
-        GeGroupsObject& g = groups.Obj();
-        g.GroupType->SetAsInteger(_cbGroupSOHeadGroup);
-        g.Group->SetAsString(code);
-        g.Description->SetAsString(ORFeeHeadName(db, head) + " " +
+      // Two users adding issues of one group at once: the group is made once.
+      _TTableGeGroups groups(Database());
+      groups.Open();
+      FindOrMakeUnderKeyLock(groups, _TTableGeGroups::CodeLock(_cbGroupSOHeadGroup, code),
+                             [&] { return GeGroupsExists(db, _cbGroupSOHeadGroup, code); },
+                             [&] {
+                               groups.Insert();
+                               GeGroupsObject& g = groups.Obj();
+                               g.GroupType->SetAsInteger(_cbGroupSOHeadGroup);
+                               g.Group->SetAsString(code);
+                               g.Description->SetAsString(
+                                   ORFeeHeadName(db, head) + " " +
                                    zvFormatString("%s. tbl. %s", {issue.substr(4, 2), issue.substr(0, 4)}, 3029588));
-        g.ReleaseDate->SetAsInteger(FieldByNameZv("IssueDate")->AsInteger());
-        groups.Post();
-      }
+                               g.ReleaseDate->SetAsInteger(FieldByNameZv("IssueDate")->AsInteger());
+                               groups.Post();
+                             });
     }
     TzvTable::InternalPost();
   });

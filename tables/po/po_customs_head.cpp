@@ -4,7 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/db_error.h"
 #include "engine/field_counts.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
@@ -20,6 +22,7 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/field_views.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
@@ -55,6 +58,23 @@ Variant POCustomsHeadOldValueOf(TzvTable& table, TzvField& field) {
 }
 
 bool IsEuroEntry(const TzvCustomsMiscEntry& e) { return !e.Deleted && e.TypeOfId == kMiscEuroType && e.Code == "EUR"; }
+
+// The sequence number of the head's stored misc record of `e`'s type and code (the EUR entry's
+// code exactly, others without case, as the list compares them), 0 when there is none; `t` on
+// the index by head and sequence, left on the record found.
+int32_t StoredMiscEntry(TzvTable& t, int32_t headId, const TzvCustomsMiscEntry& e) {
+  const Variant id(headId);
+  t.SetRange({id}, {id});
+  int32_t found = 0;
+  for (t.First(); !t.Eof() && found == 0; t.Next()) {
+    const std::string code = Field(t, "Code").AsString();
+    if (Field(t, "TypeOfId").AsInteger() != e.TypeOfId) continue;
+    if (IsEuroEntry(e) ? code == e.Code : StringMin(code, e.Code) == 0) found = Field(t, "SequenceNumber").AsInteger();
+  }
+  t.CancelRange();
+  if (found != 0) t.Findkey({id, Variant(found)});
+  return found;
+}
 
 }  // namespace
 
@@ -259,11 +279,20 @@ void TzvCustomsHeadBase::PostMiscObj(std::vector<std::pair<size_t, int32_t>>& st
     Field(t, "MiscAmount").SetAsFloat(e.MiscAmount);
     Field(t, "MiscNotSendToCustom").SetAsBoolean(e.MiscNotSendToCustom);
   };
+  // The list was read when the head was; what is stored now is decided on under a lock of the
+  // head's misc records, held to the end of the transaction: of two users saving one head, the
+  // second sees the entries the first wrote.
+  const TKeyValueHold list(t, "head " + std::to_string(headId));
   for (size_t i = 0; i < fMisc.size(); ++i) {
     const TzvCustomsMiscEntry& e = fMisc[i];
     if (e.ReadFromDB) {
       if (!e.Deleted && !e.Changed) continue;
-      if (!t.Findkey({Variant(e.HeadId), Variant(e.SequenceNumber)})) continue;
+      if (!t.Findkey({Variant(e.HeadId), Variant(e.SequenceNumber)})) {
+        // Removed by another user since it was read: a removal is done already, a change would
+        // be lost without a word.
+        if (e.Deleted) continue;
+        RaiseChangedByAnotherUser(EzvDatabaseError("the misc entry is gone", rmstatus::Conflict), t.RegisterName());
+      }
       if (e.Deleted) {
         t.Delete();
       } else {
@@ -274,6 +303,17 @@ void TzvCustomsHeadBase::PostMiscObj(std::vector<std::pair<size_t, int32_t>>& st
       continue;
     }
     if (e.Deleted) continue;
+    // One entry per type and code: another user's stored since the list was read is the entry,
+    // the EUR text set here written into it.
+    if (const int32_t stored = StoredMiscEntry(t, headId, e); stored != 0) {
+      if (IsEuroEntry(e) && Field(t, "MiscCode").AsString() != e.MiscCode) {
+        t.Edit();
+        Field(t, "MiscCode").SetAsString(e.MiscCode);
+        t.Post();
+      }
+      stamped.emplace_back(i, stored);
+      continue;
+    }
     t.Insert();
     Field(t, "HeadId").SetAsInteger(headId);
     write(e);

@@ -479,12 +479,17 @@ void LinkGEGroupsAndRecurringOrders(TzvDefaultDatabase& db) {
           heads->Obj().RecurringOrderGroup->SetAsString(group);
           heads->Post();
         }
-        if (GeGroupsExists(db, _cbGroupSOHeadGroup, group)) continue;
-        groups.Insert();
-        groups.Obj().GroupType->SetAsInteger(_cbGroupSOHeadGroup);
-        groups.Obj().Group->SetAsString(group);
-        groups.Obj().Description->SetAsString(text);
-        groups.Post();
+        // Two users linking at once: the second finds the code the first made.
+        FindOrMakeUnderKeyLock(
+            groups, _TTableGeGroups::CodeLock(_cbGroupSOHeadGroup, group),
+            [&] { return GeGroupsExists(db, _cbGroupSOHeadGroup, group); },
+            [&] {
+              groups.Insert();
+              groups.Obj().GroupType->SetAsInteger(_cbGroupSOHeadGroup);
+              groups.Obj().Group->SetAsString(group);
+              groups.Obj().Description->SetAsString(text);
+              groups.Post();
+            });
       }
     }
   });

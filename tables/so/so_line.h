@@ -310,6 +310,9 @@ public:
   // and on quotes, distributions and subscription orders. Otherwise false with messageString when
   // the quantity is above the stock (a warning where negative stock is allowed, or on documents
   // that are not invoices) or leaves less than the item's minimum stock (a warning, setting 93).
+  // A check that let the line through (true, or a warning only) is asked again by the line's post,
+  // inside its transaction once the line's items are held: of two users selling the last of an
+  // item at once, the later one is refused with the check's words.
   bool CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly);
 
   // Production at sale (so_line_fabricate.cpp). Copies production `fabricationNumber` to this
@@ -360,6 +363,15 @@ protected:
   std::unique_ptr<_TTableInBOMFabricateItems> fFabricateTable;
 
 private:
+  // The stock check itself (CheckLineQuantity), noting nothing.
+  bool StockAllowsQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly);
+  // In the post's transaction, after the head: when the stock check let the line through, holds
+  // the line's items (HoldItemRows) and asks it again; an error now refuses the write in its words.
+  void AskStockAgainAtTheWrite();
+  // The stock check let the line through, and how it was asked (baseCheckOnly); the post asks it
+  // again and forgets it.
+  bool fStockAsked = false;
+  bool fStockAskedBaseOnly = false;
   void SetVariationTransTypeOfSalesType();
   void InternalUpdateInTrans(bool deleting);
   void InternalUpdateForBackOrder(bool deleting);

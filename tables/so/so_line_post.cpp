@@ -21,6 +21,7 @@
 #include "foundation/variations.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
@@ -522,6 +523,7 @@ void _TTableSoLine::InternalPost() {
     // line takes what another user changed on it since this user read it (its currency and rate
     // above all) and is priced by it.
     const THeadFirst held(*this);
+    AskStockAgainAtTheWrite();
     if (held.Held() && !pos && !IsPostedTable && head != nullptr) AddFixedFieldsFromHead(*head);
     if (!pos && !fNoCalc && fCalcOnPost && !IsPostedTable && head != nullptr) {
       CalculateSalesLine(db, *head, o, GetInitemsobj(), nullptr, fFindNewPrices, _cltBasic, true);
@@ -618,6 +620,25 @@ void _TTableSoLine::UpdateSerials() {
 namespace zv {
 
 bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly) {
+  const bool allowed = StockAllowsQuantity(messageString, isWarning, baseCheckOnly);
+  fStockAsked = allowed || isWarning;
+  fStockAskedBaseOnly = baseCheckOnly;
+  return allowed;
+}
+
+void _TTableSoLine::AskStockAgainAtTheWrite() {
+  if (!std::exchange(fStockAsked, false)) return;
+  SOLineObject& o = Obj();
+  std::vector<std::string> items{o.ItemCode->AsString()};
+  if (State() == dsEdit) items.push_back(OldOf(*this, o.ItemCode).ToString());
+  OpenCompanion(fHeldItemsTable, [&] { return std::make_unique<_TTableINItems>(Database()); });
+  HoldItemRows(*fHeldItemsTable, std::move(items));
+  std::string message;
+  bool warning = false;
+  if (!StockAllowsQuantity(message, warning, fStockAskedBaseOnly) && !warning) RefuseAtTheWrite(*this, message, o.Quantity);
+}
+
+bool _TTableSoLine::StockAllowsQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly) {
   constexpr int32_t kSettingWarnBelowMinimum = 93;     // "IN-WARNINGONNEGATIVEMININVITEM"
   messageString.clear();
   isWarning = false;

@@ -83,6 +83,17 @@ void NoteSearchingRun(uint32_t seed, int steps) noexcept {
   }
 }
 
+namespace {
+std::function<std::string()>& EndCheck() {
+  static std::function<std::string()> check;
+  return check;
+}
+}  // namespace
+
+void SetRunEndCheck(std::function<std::string()> check) { EndCheck() = std::move(check); }
+
+std::string RunEndCheck() { return EndCheck() ? EndCheck()() : std::string(); }
+
 TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRandomOperation>& operations,
                                  const std::function<std::string()>& invariants,
                                  const std::function<bool(const std::exception&)>& refusals) {
@@ -115,6 +126,12 @@ TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRa
       failure.Broken = std::move(broken);
       return failure;
     }
+  }
+  if (std::string faults = RunEndCheck(); !faults.empty()) {
+    failure.Step = steps - 1;
+    failure.CheckEvery = every;
+    failure.Steps = std::move(done);
+    failure.Broken = "the whole installation after the run: " + faults;
   }
   return failure;
 }

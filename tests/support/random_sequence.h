@@ -73,6 +73,14 @@ uint32_t RandomSeed(uint32_t seed);
 // The seeds of a test's runs: ZV_RANDOM_SEED alone when set, else `seeds`.
 std::vector<uint32_t> RandomSeeds(std::initializer_list<uint32_t> seeds);
 
+// The check of the whole installation the running test works on, which every random run and
+// two-station run ends with (RunRandomSequence, RunRandomStations, RunTwoUserRounds): set by the
+// installation's fixture for its test (null clears it). RunEndCheck answers its faults as one
+// text, empty when it holds or none is set. Not asked inside a station's process, which works
+// on the same installation as the other station.
+void SetRunEndCheck(std::function<std::string()> check);
+std::string RunEndCheck();
+
 // Called for every run of random steps (with its seed and length) and every two-station run
 // (seed and steps 0) of the running test. When the test fails, its runs are printed with the
 // variables that replay them; when ZV_SOAK_LIST names a file, the test's full name and "random" or

@@ -40,6 +40,7 @@ inline std::vector<std::string> RunRandomStations(
   NoteSearchingRun(seed, steps);
   auto reportOf = [&](int station) { return dir / ("station" + std::to_string(station) + ".report"); };
   const auto [first, second] = testing_company::RunTwoStations(dir, [&](int station, const auto& together) {
+    SetRunEndCheck(nullptr);  // the run's end is checked once, by the caller, when both ended
     const TStationOperations ops = operationsOf(station);
     together();
     const TRandomFailure failure = RunRandomSequence(
@@ -62,6 +63,8 @@ inline std::vector<std::string> RunRandomStations(
     }
     reports.push_back(report);
   }
+  if (const std::string faults = RunEndCheck(); !faults.empty())
+    reports[0] += (reports[0].empty() ? "" : "; ") + std::string("the whole installation after the run: ") + faults;
   return reports;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_sequence.h"
 #include "tests/support/two_stations.h"
 
 namespace zv::testing {
@@ -64,6 +65,11 @@ inline TTwoUserRounds RunTwoUserRounds(const std::filesystem::path& dir, int rou
     } else {
       result.Failures.push_back("round " + std::to_string(round) + ": " + failure);
     }
+  }
+  // What the rounds left together: a fault there fails the last round.
+  if (const std::string faults = RunEndCheck(); !faults.empty()) {
+    result.Failures.push_back("the whole installation after the rounds: " + faults);
+    if (result.Held == result.Rounds && result.Held > 0) --result.Held;
   }
   // The count, for runs with many rounds: how often a rule slipped.
   std::fprintf(stderr, "two users at once: %d of %d rounds held\n", result.Held, result.Rounds);

@@ -1,5 +1,11 @@
 #include "tests/support/installation/installation_fixture.h"
 
+#include <string>
+#include <vector>
+
+#include "tests/support/installation/whole_installation_check.h"
+#include "tests/support/random_sequence.h"
+
 namespace zv::test {
 
 void InstallationTest::SetUp() {
@@ -8,9 +14,17 @@ void InstallationTest::SetUp() {
   db_ = fInstallation->Database();
   Configure(*db_);
   db_->Open();
+  // Every random and two-station run of the test ends with the check of the whole company.
+  testing::SetRunEndCheck([this] {
+    std::string text;
+    if (!db_) return text;
+    for (const std::string& fault : testing::CheckWholeInstallation(*db_)) text += (text.empty() ? "" : "; ") + fault;
+    return text;
+  });
 }
 
 void InstallationTest::TearDown() {
+  testing::SetRunEndCheck(nullptr);
   db_.reset();
   fInstallation.reset();
 }

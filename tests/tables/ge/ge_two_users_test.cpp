@@ -1,10 +1,11 @@
 // Two users at the same moment on the general tables' rules of one row per something: a location
-// code, a group code of a type, a notification or task of a type, a payroll day, a picture linked
-// to a record, its main picture, a currency's link of a type, the seeded service addresses, the
-// entries of one party's communication log, the counters of one payment batch whose lines two
-// users add or pay, and the numbers of two corrective-action records. Each station reads what it
-// works on, then both write at once; what is stored is what one write, or the two in turn, leave,
-// and a refusal is the rule's words, never the record manager's status.
+// code, a group code of a type, a notification or task of a type, a user's subscription to a
+// notification, a payroll day, a picture linked to a record, its main picture, a currency's link
+// of a type, the seeded service addresses, the entries of one party's communication log, the
+// counters of one payment batch whose lines two users add or pay, and the numbers of two
+// corrective-action records. Each station reads what it works on, then both write at once; what is
+// stored is what one write, or the two in turn, leave, and a refusal is the rule's words, never
+// the record manager's status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -188,6 +189,35 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
        },
        [&](int) { return Count<_TTableGeCurrencyLink>([](auto&) { return true; }); }, 1,
        "Það er nú þegar til tenging fyrir gjaldmiðilinn USD"},
+      {"one user subscribed twice to one notification",
+       [&](int) {
+         DeleteAll<_TTableGeUserNotifySubscribe>();
+         DeleteAll<_TTableGeUserNotification>();
+         _TTableGeUserNotification n(db_.get());
+         n.Open();
+         n.Insert();
+         n.Obj().NotifyType->SetAsInteger(2);
+         n.Obj().ShortDesc->SetAsString("Reikningar");
+         n.Post();
+       },
+       [](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+         _TTableGeUserNotification n(&db);
+         n.Open();
+         n.First();
+         _TTableGeUserNotifySubscribe t(&db);
+         t.Open();
+         TzvField* typed = t.FieldByNameZv("LinkNumber");
+         typed->SetActive(true);
+         t.Insert();
+         t.Obj().NotifyRecId->SetAsInteger(n.Obj().RecordId->AsInteger());
+         t.Obj().LinkType->SetAsInteger(2);
+         typed->SetAsString("admin");
+         t.Validate(nullptr);
+         together();
+         t.Post();
+       },
+       [&](int) { return Count<_TTableGeUserNotifySubscribe>([](auto&) { return true; }); }, 1,
+       "Til er áskrift fyrir tilkynninguna \"Reikningar\" fyrir notandann admin"},
       {"the service addresses seeded by two", [&](int) { DeleteAll<_TTableGeURLs>(); },
        [](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
          together();

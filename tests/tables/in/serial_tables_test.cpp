@@ -2,6 +2,7 @@
 // database's operations that write a record's serial numbers, delete and move register links.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/stock_services.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -66,6 +68,44 @@ protected:
     return t.FieldByNameZv(field)->AsInteger();
   }
 };
+
+// Two users selling one serial number new to the register at once, each in its line's
+// transaction: the register row is made once, the later sale finds it and the invoice rule marks
+// it, and both sales keep their history.
+TEST_F(SerialWorld, TwoUsersSellingOneNewSerialNumberAtOnceRegisterItOnce) {
+  auto number = [](int round) { return "NYTT" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "serials", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               db->SharedTable(&k_TTableInSerialNumberClass);  // open before the two start
+               together();
+               db->StartTransaction();
+               InsertInSerialTrans(*db, IDTABLESOLINE, 100 + station, 1, Serials("V1", {number(round)}),
+                                   Day(2024, 5, 1), _cbINJLineOut, 2000 + station);
+               db->Commit();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableInSerialNumber reg(db_.get());
+             const int made = CountStored(reg, [&](auto& t) { return t.Obj().SerialNumber->AsString() == number(round); });
+             _TTableInSerialTransAction trans(db_.get());
+             const int sold =
+                 CountStored(trans, [&](auto& t) { return t.Obj().SerialNumber->AsString() == number(round); });
+             const int32_t invoice = RegisterField("V1", number(round), "InvoiceNumber");
+             if (first == 0 && second == 0 && made == 1 && sold == 2 && (invoice == 2000 || invoice == 2001)) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " registered, " + std::to_string(sold) + " sold";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
 
 TEST_F(SerialWorld, RegisterDeleteRefusals) {
   Register("V1", "x", 7);

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "lookups/item_lookups.h"
 #include "tables/in/unit_queries.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/in/item_fixture.h"
 
 namespace zv::testing {
@@ -158,6 +162,39 @@ TEST_F(Units, CreatingAndDeletingLinks) {
   EXPECT_FALSE(InItemUnitCodeLinkExists(*db_, "1001", "hks", false));
   EXPECT_TRUE(InItemUnitCodeLinkExists(*db_, "1002", "ks", false));
   EXPECT_TRUE(InItemUnitCodeLinkExists(*db_, "1002", "pal", false));
+}
+
+// Two users creating one item's unit link at once: one link, and the later call does nothing, as
+// it does one after the other.
+TEST_F(Units, TwoUsersCreatingOneLinkAtOnceMakeItOnce) {
+  UseUnitCodes(true);
+  auto unit = [](int round) { return "ks" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "links", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               InItemUnitCodeLinkExists(*db, "1002", unit(round), false);  // the link table open
+               together();
+               CreateInItemUnitCodeLink(*db, "1002", unit(round), 10 + station, false);
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableInItemUnitCodeLink links(db_.get());
+             const int made = CountStored(links, [&](auto& t) {
+               return t.Obj().ItemCode->AsString() == "1002" && t.Obj().UnitCode->AsString() == unit(round);
+             });
+             if (first == 0 && second == 0 && made == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " links";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(Units, TheItemsUnitCodesAndSpecialListFlag) {

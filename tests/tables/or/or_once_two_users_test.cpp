@@ -1,6 +1,7 @@
 // Two users putting one thing at the same moment where it may be once, each past the validation
 // before the other wrote: an application on a meeting, a person invited to a meeting, a member on
-// a typed-in remittance journal. It is stored once, and the later user meets the rule's words.
+// a typed-in remittance journal, the customer of a new employer two journals name. It is stored
+// once, and the later user meets the rule's words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/ge_person.h"
+#include "tables/or/journal_services.h"
 #include "tables/or/or_meetings.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
@@ -197,6 +199,42 @@ TEST_F(OROnceTwoUsers, TwoUsersPuttingOneThingWhereItIsOnceStoreItOnce) {
          .Check = [&](int round, int first, int second) { return OneTakenOneRefused(first, second, k.Stored(round), 1); }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
+}
+
+// Two journals naming one new employer booked at once: the customer for the journal is made once,
+// and neither user's booking fails on the other's.
+TEST_F(OROnceTwoUsers, TwoUsersMakingTheCustomerOfOneNewEmployerMakeItOnce) {
+  auto employer = [](int round) { return "55010199" + std::to_string(10 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "employer", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableARCustomer named(db.get());
+               named.Open();
+               named.Insert();
+               named.Obj().Number->SetAsString(employer(round));
+               named.Obj().Name->SetAsString("Vinnuveitandi " + employer(round));
+               together();
+               ORCreateCustomerForJournal(*db, named, nullptr);
+               named.Cancel();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableARCustomer c(db_.get());
+             const int made =
+                 CountStored(c, [&](auto& t) { return _BOff_(t.Obj().Number->AsString()) == employer(round); });
+             if (first == 0 && second == 0 && made == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " made";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/packed_dates.h"
 #include "lookups/general_lookups.h"
+#include "tables/ge/ge_groups.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/in/item_warehouse.h"
@@ -205,6 +206,107 @@ TEST_F(SoDocumentServicesTest, TwoUsersDeliveringOneBackOrderAtOnceWriteOnePoste
              if (first == 0 && second == 0 && made == 1 && delivered == std::vector<double>{10, 10}) return "";
              return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
                     std::to_string(made) + " posted back orders of " + std::to_string(delivered.size()) + " lines";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// Two users linking the recurring-order groups at once: the group a head names is made once.
+TEST_F(SoDocumentServicesTest, TwoUsersLinkingRecurringOrderGroupsAtOnceMakeEachGroupOnce) {
+  std::string group;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "recurring-groups", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             group = "HOPUR" + std::to_string(round);
+             _TTableSoHead heads(db_.get());
+             heads.Open();
+             ASSERT_TRUE(heads.Findkey({Variant(Document(1, {{"A1", 1}}))}));
+             heads.Edit();
+             heads.Obj().RecurringOrderGroup->SetAsString(group);
+             heads.Post();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               LinkGEGroupsAndRecurringOrders(*db);
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableGeGroups groups(db_.get());
+             const int made = CountStored(groups, [&](auto& t) {
+               return t.Obj().GroupType->AsInteger() == 10 && t.Obj().Group->AsString() == group;
+             });
+             if (first == 0 && second == 0 && made == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " groups made";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// Two users selling the last of an item at once, each line past the stock check before the other
+// wrote: the check is asked again at the write, so one sale is taken and the other refused in the
+// check's words, and the stock never goes below nothing.
+TEST_F(SoDocumentServicesTest, TwoUsersSellingTheLastOfAnItemAtOnceSellItOnce) {
+  std::string item;
+  int32_t heads[2] = {};
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "last-item", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             item = "S" + std::to_string(round);
+             Item(item.c_str(), [](InItemObject& o) { o.NegativeInventory->SetAsBoolean(false); });
+             _TTableInItemWarehouse w(db_.get());
+             w.Open();
+             w.SetIndexNumber(1);
+             w.SetRange({Variant(item)});
+             w.First();
+             if (w.Eof()) {
+               w.Insert();
+               w.FieldByNameZv("ItemCode")->SetAsString(item);
+               w.FieldByNameZv("Warehouse")->SetAsString("BG1");
+             } else {
+               w.Edit();
+             }
+             w.FieldByNameZv("Quantity")->SetAsFloat(1);
+             w.Post();
+             for (int32_t& h : heads) h = Document(0, {});
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableSoHead head(db.get());
+               _TTableSoLine line(db.get());
+               head.Open();
+               line.Open();
+               head.ActiveDetail(&line);
+               if (!head.Findkey({Variant(heads[station])})) return 3;
+               line.Insert();
+               line.Obj().ItemCode->SetAsString(item);
+               line.Obj().Warehouse->SetAsString("BG1");
+               line.Obj().Quantity->SetAsFloat(1);
+               std::string message;
+               bool warning = false;
+               if (!line.CheckLineQuantity(message, warning, false)) return 3;
+               together();
+               line.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "Ekki er til nægjanlegt magn á lager", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableSoLine lines(db_.get());
+             lines.IsStandalone = true;
+             const int sold = CountStored(lines, [&](auto& t) { return t.Obj().ItemCode->AsString() == item; });
+             return OneTakenOneRefused(first, second, sold, 1);
            }});
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }

@@ -1,0 +1,34 @@
+// One check of a whole installation's company after random or two-user work: what the rules of
+// two users keep, read back from the rows as they are stored. Every random and two-station run of
+// a test on an installation ends with it (installation_fixture.h sets it as the running test's
+// check, random_sequence.h asks it).
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/table_layout.h"
+
+namespace zv {
+class TzvDefaultDatabase;
+}
+
+namespace zv::testing {
+
+// The references of `layout` the check resolves: its declared references (the layouts' own list
+// for now; the engine's list derived from the field views takes its place here once it is made).
+std::span<const TzvReferenceDecl> CheckedReferences(const TzvTableLayout& layout);
+
+// Checks the company `db` is connected to, reading every register it names once, in key order:
+// - no row is left of a record that is gone: each row's owning record (a line's head, a declared
+//   reference marked Owned) is there, so no document is left half made or half deleted;
+// - every one-per rule holds: no two rows of a group code of a type, a notification of a type, a
+//   user's subscription to a notification, a serial number of an item, an item's unit link, an
+//   item group, a prospect's id number, a customs declaration's misc entry of a type and code;
+// - every stored count and total a payment batch keeps (its line count and total) equals its lines.
+// A register whose file the company does not have is passed by. Answers one text a fault found, at
+// most `limit`, empty when all hold. Leaves the database's shared tables alone.
+std::vector<std::string> CheckWholeInstallation(TzvDefaultDatabase& db, size_t limit = 20);
+
+}  // namespace zv::testing
