@@ -166,6 +166,17 @@ TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
                           {NoInvoices("VH")[0], NoInvoices("VH")[1]}));
 }
 
+// A data folder that is not there is named in the platform's one separator, never a mix.
+TEST_F(ToolCompanies, AMissingDataFolderIsNamedInOneKindOfSeparator) {
+  std::string dir = Install("nopath", CompanyVH());
+  ToolResult r = RunTool(dir, {"-Path", "/nonexistent/inst"});
+  EXPECT_EQ(r.ExitCode, 1);
+  std::string all;
+  for (const std::string& l : r.Lines) all += l + "\n";
+  EXPECT_NE(all.find("/nonexistent/inst"), std::string::npos) << all;
+  EXPECT_EQ(all.find('\\'), std::string::npos) << all;
+}
+
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
   std::string dir = Install("noregister", CompanyVH());
   std::filesystem::remove(dir + "DATA/SYSTEM/COMPANY.DAT");
