@@ -46,9 +46,11 @@ void CheckExpiry(const std::string& expiry) {
   if (!digit(expiry[3])) Invalid(kBadExpiry, {}, 3029684);
 }
 
-// A card number in a message: its last four characters behind a mask, nothing of a shorter one.
+// A card number in a message: its last four letters behind a mask, nothing of a shorter one.
 std::string LastFourOfCard(const std::string& cardNumber) {
-  return "****" + (cardNumber.size() > 4 ? cardNumber.substr(cardNumber.size() - 4) : std::string());
+  const size_t letters = Utf8Length(cardNumber);
+  return "****" + (letters > 4 ? std::string(cardNumber.substr(Utf8ByteOffset(cardNumber, letters - 4)))
+                               : std::string());
 }
 
 }  // namespace

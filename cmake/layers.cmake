@@ -342,7 +342,7 @@ function(zv_benches)
   endforeach()
 endfunction()
 
-# The layer check, the README check, the key-name check, the name check, the port check and the function-length
+# The layer check, the letter-count check, the README check, the key-name check, the name check, the port check and the function-length
 # check on the tree itself, and their own tests on planted trees.
 function(zv_layer_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -350,6 +350,10 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-layers" --root "${ZV_ROOT}")
   add_test(NAME check_layers_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_layers_test.py")
+  add_test(NAME check_letter_counts
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-letter-counts" --root "${ZV_ROOT}")
+  add_test(NAME check_letter_counts_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_letter_counts_test.py")
   add_test(NAME check_readmes
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-readmes" --root "${ZV_ROOT}")
   add_test(NAME check_readmes_self_test

@@ -21,6 +21,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
 #include "tables/ap/ap_invoice_mapping.h"
@@ -57,10 +58,7 @@ std::string ReplaceIgnoringCase(const std::string& text, const std::string& toke
 }
 
 std::string Cut255(const std::string& s) {
-  if (s.size() <= kMaxText) return s;
-  size_t end = kMaxText;
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  return s.substr(0, end);
+  return Utf8Cut(s, kMaxText);
 }
 
 // The values common to invoice and credit-note lines, then the postings.

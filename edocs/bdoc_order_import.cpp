@@ -15,6 +15,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -162,7 +163,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   // Only a customer's order is taken: an unknown sender gets no sales order.
   const std::string buyerId = _BOff_(buyer.GetID());
   std::string customer = !buyerId.empty() ? buyerId : _BOff_(buyer.GetAlternativeID());
-  if (buyer.GetID().size() > static_cast<size_t>(kCustomerIdMaxLength)) customer = GetCustomerFromCustomId(buyer.GetID());
+  if (Utf8Length(buyer.GetID()) > static_cast<size_t>(kCustomerIdMaxLength)) customer = GetCustomerFromCustomId(buyer.GetID());
   if (customer.empty() || !zv::CustomerExists(fDb, customer, false))
     throw Exception(zvFormatString("Error inserting salesorder, customer with id : %s does not exist.",
                                    {customer.empty() ? buyer.GetAlternativeID() : customer}, 3043186));

@@ -14,10 +14,12 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/convert.h"
+#include "foundation/counted_noun.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
 #include "foundation/user_texts.h"
 #include "foundation/win1252.h"
@@ -188,7 +190,9 @@ void RefuseTooLong(const TzvField& f, const std::string& text, int keeps) {
   // Trailing blanks are padding, not part of the text.
   const size_t chars = Utf8Length(TrimRight(text));
   if (chars > static_cast<size_t>(std::max(keeps, 0)))
-    throw EFieldValueRefusal(zvFormatString(field_value_texts::kTooLong, {static_cast<int>(chars), std::max(keeps, 0)}, 0));
+    throw EFieldValueRefusal(zvFormatString(
+        field_value_texts::kTooLong,
+        {CountedNoun(static_cast<long long>(chars), "stafur", "stafir"), std::max(keeps, 0)}, 0));
 }
 
 // Whether a text written to look a record up is one no stored value can equal: it holds a NUL or a
@@ -304,7 +308,7 @@ auto Wrapped(TzvField& f, const char* function, Fn fn) -> decltype(fn()) {
   } catch (const EzvFieldValueRefused&) {
     throw;
   } catch (const EFieldValueRefusal& e) {
-    RaiseFieldValueRefused(f, e.Message);
+    RaiseFieldValueRefused(f, LooksUp(f) ? ReplaceString(e.Message, field_value_texts::kNothingSaved, "") : e.Message);
   } catch (const std::exception& e) {
     RaiseFieldValueSetGet(function, f, e);
   }

@@ -331,9 +331,12 @@ void TzvTable::_myInternalOpen() {
       RaiseFileHeldAlone(e, RegisterName());
     }
   }
+  // The log names the file as the platform writes its paths, not in the two separators the
+  // settings may mix.
   if (status != 0)
     DbErrorInRegister(RegisterName(), "[%s] Open error %d in table \"%s\", \"%s\"",
-                      {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+                      {fDatabase->GetCompany(), status, ToNativePath(DirTableName()), ToNativePath(fFileName)},
+                      status);
   fCursorOpen = true;  // the file is open from here on: a failure later closes it again
   fOwnWrites = OwnWriteCountOf(GetClientID(), std::filesystem::path(native).lexically_normal().string());
   fOwnWritesAtRead = fOwnWrites->load();

@@ -10,6 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/user_texts.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"
 #include "tool/table_list.h"
@@ -26,7 +27,7 @@ std::unique_ptr<TzvTable> TableToTime(TzvDefaultDatabase& database, const std::s
     SetUpTableByFileName(*table, name);
   } else {
     TzvTableClass cls = ReturnzvTableClass(name);
-    if (cls == nullptr || cls->Create == nullptr) throw Exception("No table class for \"" + name + "\" to time.");
+    if (cls == nullptr || cls->Create == nullptr) throw Exception(zvFormatString("Enginn töfluklasi þjónar töflunni \"%s\"; hún verður ekki tímamæld.", {name}, 0));
     table = cls->Create();
     table->SetDatabase(&database);
   }

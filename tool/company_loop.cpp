@@ -8,7 +8,10 @@
 #include "engine/record_file_status.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "tables/system/company.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"
@@ -20,6 +23,11 @@ namespace {
 
 // The companies to clean, in the register's order: all, or those of -Company.
 std::vector<std::string> CompaniesToClean(_TTableCompany& companyTable, const TParamManager& params) {
+  // Given without a value it names no company: said, rather than a run that does nothing at all.
+  if (params.ContainsKey("Company") && _BOff_(params.GetValue("Company")).empty())
+    throw Exception(zvFormatString(
+        "Valkosturinn -Company nefnir ekkert fyrirtæki; gefðu auðkenni fyrirtækis á eftir honum. Ekkert var gert.", {},
+        0));
   if (params.ContainsKey("Company")) {
     companyTable.SetIndexNumber(1);
     companyTable.SetRange({params.GetValue("Company")});

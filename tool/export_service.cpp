@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/db_error.h"
 #include "engine/json_record_writer.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
@@ -20,6 +21,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "platform/file_system.h"
 #include "tool/actions.h"
 #include "tool/export_service.h"
@@ -100,8 +102,25 @@ private:
     }
     fBuffer.clear();
   }
+  // The administrator reads why in words; the system's own text goes to the raw text for the log.
   [[noreturn]] static void Fail(const std::string& name) {
-    throw Exception("Cannot create file \"" + name + "\". " + std::strerror(errno));
+    const int code = errno;
+    throw EzvDatabaseError(zvFormatString("Ekki tókst að skrifa útflutningsskrána \"%s\": %s.",
+                                          {ToNativePath(name), WhyNotWritten(code)}, 0),
+                           -1, nullptr, "Cannot create file \"" + name + "\". " + std::strerror(code));
+  }
+  static std::string WhyNotWritten(int code) {
+    switch (code) {
+      case ENOENT:
+      case ENOTDIR: return "mappan er ekki til";
+      case EACCES:
+      case EPERM:
+      case EROFS: return "ekki má skrifa í möppuna";
+      case ENOSPC:
+      case EDQUOT: return "ekkert pláss er eftir á diskinum";
+      case EISDIR: return "mappa ber nafn skrárinnar";
+      default: return "stýrikerfið leyfði það ekki";
+    }
   }
 
   std::string fTarget, fTemp, fBuffer;

@@ -8,9 +8,13 @@ namespace zv::field_value_texts {
 inline constexpr const char* kFieldNamed = "Reitur %s";
 inline constexpr const char* kFieldNamedInTable = "Reitur %s í %s";
 
-// %d characters given, %d kept.
+// The sentence the refusals of a stored value end in. A value that only looks records up is said
+// without it, for nothing was being saved.
+inline constexpr const char* kNothingSaved = " Ekkert var vistað.";
+
+// The letters given with their noun ("41 stafur"), the letters kept.
 inline constexpr const char* kTooLong =
-    "textinn er %d stafir en reiturinn tekur %d. Ekkert var vistað; styttu textann.";
+    "textinn er %s en reiturinn tekur %d. Ekkert var vistað; styttu textann.";
 // The value, the lowest and the highest the field holds.
 inline constexpr const char* kIntegerOutOfRange =
     "talan %s er utan þess sem reiturinn tekur (frá %s til %s). Ekkert var vistað.";

@@ -9,6 +9,7 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 #include "tables/ar/ar_balance.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_ledger_values.h"
@@ -144,7 +145,7 @@ void FixCustomerBalanceTable(TzvDefaultDatabase& db, const std::vector<std::stri
     if (!listed.empty() && !listed.contains(number)) continue;
     if (StringMin(customerTable.FieldByNameZv("Number")->AsString(), number) != 0)
       customerTable.Findkey({Variant(number)});
-    if (stored == number && number.size() < 12) {
+    if (stored == number && Utf8Length(number) < 12) {
       // Rewritten without balance upkeep: the post would take the old amount out of the very row
       // it adds the new one to, and the entry would cancel itself out of the rebuilt balances.
       ledger.Edit();

@@ -94,7 +94,8 @@ void _TTableBaseSerial::CreateTableInSerialTables() {
     OpenItemCards();
     gBaseOpenSerialNumbers(Database(), fTableInSerialNumber, fSerialNumber);
   }
-  if ((fSerialLinkToTable & 0xFF) + fSerialLinkToRecordId + fSerialLinkToLineId == 0)
+  // Summed past 32 bits: a record id or line near the top of its range must not wrap the sum.
+  if (int64_t{fSerialLinkToTable & 0xFF} + fSerialLinkToRecordId + fSerialLinkToLineId == 0)
     throw Exception("Vantar að setja í BaseSerialtable!!");
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/donation_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
@@ -250,10 +251,10 @@ void _TTableDoSupporter::Validate(std::vector<std::string>* warningMessage) {
   DoSupporterObject& o = Obj();
   std::string messages;
   const std::string number = _BOff(o.IdNumber->AsString());
-  if (number.size() > static_cast<size_t>(kIdNumberWidth) || number.empty()) {
+  if (Utf8Length(number) > static_cast<size_t>(kIdNumberWidth) || number.empty()) {
     ThrowOrAddValidateMessage(number.empty() ? zvFormatString("Please enter Id number.", {}, 3013393)
-                                             : zvFormatString("Id number cannot be longer that 12 characters.", {},
-                                                              3016561),
+                                             : zvFormatString("Númer stuðningsaðila má ekki vera lengra en 12 stafir.",
+                                                              {}, 3016561),
                               o.IdNumber, messages);
     ThrowValidateMessageIfNeeded(messages, o.IdNumber);
     return;

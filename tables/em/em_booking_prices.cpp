@@ -13,6 +13,7 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/event_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_hotel_guests.h"
@@ -149,13 +150,28 @@ bool EMHotelExists(TzvDefaultDatabase& db, const std::string& number, bool raise
          EMBookingPricesOwners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel;
 }
 
-std::string GetCurrentUserLastHotel(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlStringEx(GetControlStringKey(kLastHotelKey) + db.UserId());
+namespace {
+
+// The settings' key field holds 40 letters.
+constexpr size_t kSettingKeyLetters = 40;
+
+// The setting key of the user's last hotel: the key text, its closing "-" and the user's id. A
+// user id of the whole twenty letters its field takes would make it one letter too long, so for
+// him the "-" goes; keys of shorter ids stay as they were stored.
+std::string LastHotelKey(TzvDefaultDatabase& db) {
+  std::string prefix = GetControlStringKey(kLastHotelKey);
+  const std::string user = db.UserId();
+  if (Utf8Length(prefix) + Utf8Length(user) > kSettingKeyLetters && !prefix.empty() && prefix.back() == '-')
+    prefix.pop_back();
+  return prefix + user;
 }
 
+}  // namespace
+
+std::string GetCurrentUserLastHotel(TzvDefaultDatabase& db) { return db.GetGeCtrlStringEx(LastHotelKey(db)); }
+
 void SetCurrentUserLastHotel(TzvDefaultDatabase& db, const std::string& hotelNumber) {
-  if (EMHotelExists(db, hotelNumber, false))
-    db.SetGeCtrlStringEx(GetControlStringKey(kLastHotelKey) + db.UserId(), hotelNumber);
+  if (EMHotelExists(db, hotelNumber, false)) db.SetGeCtrlStringEx(LastHotelKey(db), hotelNumber);
 }
 
 bool GetItemCodeRoomType(TzvDefaultDatabase& db, const std::string& itemCode, double referenceDate,

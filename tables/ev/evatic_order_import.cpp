@@ -305,13 +305,13 @@ private:
     std::string text;
     for (size_t i = 0; i < texts_.size(); ++i) {
       const std::string joint = text.empty() ? "" : "\r\n";
-      if (text.size() + joint.size() + texts_[i].size() > kTextLineLength) {
+      if (Utf8Length(text) + joint.size() + Utf8Length(texts_[i]) > kTextLineLength) {
         PostTextLine(text);
         InsertTextLine();
         text.clear();
       }
       const std::string& previous = texts_[i == 0 ? 0 : i - 1];
-      if (!text.empty() && previous.size() < 250) text += "\r\n";
+      if (!text.empty() && Utf8Length(previous) < 250) text += "\r\n";
       text += texts_[i];
     }
     PostTextLine(text);

@@ -11,6 +11,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/network_time.h"
+#include "foundation/counted_noun.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/md5.h"
@@ -129,8 +130,8 @@ std::vector<std::pair<int32_t, std::string>> ModifiedMemos(TzvTable& table) {
     if (TzvField* f = table.FieldByNameZv(t.Field); f != nullptr && f->Active() && f->Modified()) {
       std::string text = f->AsString();
       if (Utf8Length(text) > kMemoTextLetters)
-        throw Exception(zvFormatString("%s: textinn má ekki vera lengri en %s stafir.",
-                                       {f->DisplayLabel(), std::to_string(kMemoTextLetters)}, 0));
+        throw Exception(zvFormatString("%s: textinn má ekki vera lengri en %s.",
+                                       {f->DisplayLabel(), CountedNoun(kMemoTextLetters, "stafur", "stafir")}, 0));
       changed.emplace_back(t.MiscId, std::move(text));
     }
   return changed;

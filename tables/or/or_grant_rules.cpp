@@ -43,6 +43,27 @@ void DeleteRuleRows(TzvTable& rows, int byRule, int32_t rule) {
   for (rows.First(); !rows.Eof();) rows.Delete();
 }
 
+// The longest period a date of the calendar can reach back over: 1 January of year 1 to
+// 31 December 9999. A longer one fits no date, and the windows step back over it day by day.
+constexpr int64_t kLongestPeriodInDays = 3652059;
+
+// The rule's period in days, worked out past 32 bits so that a large interval cannot wrap.
+int64_t PeriodInDaysOf(const ORGrantRuleHeadObject& o) {
+  const int64_t interval = o.Interval->AsInteger();
+  switch (o.IntervalType->AsInteger()) {
+    case _cbORIMonths: return interval * 30;
+    case _cbORIYears: return interval * 365;
+    default: return interval;
+  }
+}
+
+// The refusal of a period longer than the calendar, naming the interval; empty when it fits.
+std::string PeriodBeyondCalendarText(const ORGrantRuleHeadObject& o) {
+  if (PeriodInDaysOf(o) <= kLongestPeriodInDays) return std::string();
+  return zvFormatString("Tímabilið sem %s gefur er lengra en dagatalið nær, 9999 ár.", {o.Interval->DisplayLabel()},
+                        0);
+}
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableORGrantRuleHead, kTzvTableClass);
@@ -95,17 +116,22 @@ void _TTableORGrantRuleHead::Validate(std::vector<std::string>* warningMessage) 
                               messages);
     if (first == nullptr) first = o.Interval;
   }
+  if (const std::string beyond = PeriodBeyondCalendarText(o); !beyond.empty()) {
+    ThrowOrAddValidateMessage(beyond, o.Interval, messages);
+    if (first == nullptr) first = o.Interval;
+  }
   ThrowValidateMessageIfNeeded(messages, first);
 }
 
 void _TTableORGrantRuleHead::InternalPost() {
   ORGrantRuleHeadObject& o = *fObj;
-  const int32_t interval = o.Interval->AsInteger();
-  switch (o.IntervalType->AsInteger()) {
-    case _cbORIMonths: o.PeriodInDays->SetAsInteger(interval * 30); break;
-    case _cbORIYears: o.PeriodInDays->SetAsInteger(interval * 365); break;
-    default: o.PeriodInDays->SetAsInteger(interval); break;
+  // Asked again here: a post that skips the validation must not store a period no date holds.
+  if (const std::string beyond = PeriodBeyondCalendarText(o); !beyond.empty()) {
+    std::string messages;
+    ThrowOrAddValidateMessage(beyond, o.Interval, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Interval);
   }
+  o.PeriodInDays->SetAsInteger(static_cast<int32_t>(PeriodInDaysOf(o)));
   const int32_t type = o.RuleType->AsInteger();
   if (type != kGrantRuleAmountFromDay && type != kGrantRuleCountFromDay) {
     o.MonthFrom->SetAsInteger(0);

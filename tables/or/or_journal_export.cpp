@@ -12,6 +12,7 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/convert.h"
+#include "foundation/counted_noun.h"
 #include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/installation_defines.h"
@@ -61,8 +62,10 @@ std::string Column(const std::string& text, size_t width, const char* what) {
                                    "SAL-línu. Ekkert var flutt út.",
                                    {what}, 0));
   if (Utf8Length(text) > width)
-    throw Exception(zvFormatString("%s \"%s\" í skilagrein er %d stafir en SAL-línan tekur %d. Ekkert var flutt út.",
-                                   {what, text, static_cast<int>(Utf8Length(text)), static_cast<int>(width)}, 0));
+    throw Exception(zvFormatString("%s \"%s\" í skilagrein er %s en SAL-línan tekur %d. Ekkert var flutt út.",
+                                   {what, text, CountedNoun(static_cast<long long>(Utf8Length(text)), "stafur", "stafir"),
+                                    static_cast<int>(width)},
+                                   0));
   return Fit(text, width);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
@@ -291,7 +292,7 @@ void _TTableORRsk201::Validate(std::vector<std::string>* warningMessage) {
   };
   const std::string year = BOff(o.Year->AsString());
   const std::string yearText = zvFormatString("Almanaksár verður að vera fjögurra stafa ártal", {}, 3040084);
-  if (year.size() != 4) fail(yearText, o.Year);
+  if (Utf8Length(year) != 4) fail(yearText, o.Year);
   int32_t yearNumber = 0;
   if (!TryStrToInt(year, yearNumber)) fail(yearText, o.Year);
   const std::string member = o.Member->AsString();

@@ -80,7 +80,9 @@ void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number
       Put(m.CountryCode, n.Citizenship->AsString());
       Put(m.VATNumber, n.VATNumber->AsString());
     } else {
-      Put(m.Number, number);
+      // The journal's number is the member's key: cut, it would name another member, and the next
+      // call would not find this one and make one more. Too long, the field refuses it in words.
+      m.Number->SetAsString(number);
       m.Gender->SetAsInteger(_cbNoGender);
       Put(m.Name, zvFormatString("Finnst ekki í þjóðskrá", {}, 3023307));
     }

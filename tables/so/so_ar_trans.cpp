@@ -14,6 +14,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_ledger_values.h"
@@ -41,7 +42,8 @@ constexpr int32_t kStringSpecialVoucherNumber = 16672;  // SO-POSTINGSPECIALVOUC
 constexpr int32_t kSettingBssReferenceType = 20596;     // AR-BSSREFERENCETYPEUSEDINCLAIM
 
 std::string RightJustified10(const std::string& text) {
-  return text.size() >= 10 ? text : std::string(10 - text.size(), ' ') + text;
+  const size_t letters = Utf8Length(text);
+  return letters >= 10 ? text : std::string(10 - letters, ' ') + text;
 }
 
 int32_t SOARTransIntOf(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "tables/so/so_payment_services.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -325,7 +326,14 @@ int32_t GetNextSORUPaymentTypeID(TzvDefaultDatabase& db) {
   t.CancelRange();
   t.SetIndexNumber(_TTableSORUPaymentMode::kById);
   t.Last();
-  return t.Eof() && t.Bof() ? 1 : IntOf(t, "PaymentTypeId") + 1;
+  if (t.Eof() && t.Bof()) return 1;
+  const int32_t last = IntOf(t, "PaymentTypeId");
+  // The highest number the field keeps is taken: the next would wrap to a number below zero.
+  if (last == std::numeric_limits<int32_t>::max())
+    throw Exception(zvFormatString("%s: hæsta númer sem reiturinn tekur er þegar notað; fleiri greiðslumátum verður "
+                                   "ekki bætt við.",
+                                   {t.FieldByNameZv("PaymentTypeId")->DisplayLabel()}, 0));
+  return last + 1;
 }
 
 int32_t GetNextSORUPaymentTypeFormIndexNumber(TzvDefaultDatabase& db) {

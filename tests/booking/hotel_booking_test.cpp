@@ -141,6 +141,8 @@ TEST_F(HotelBookingHead, ValidateRulesInTheirOrder) {
        zvFormatString("Kortategund '%s' er ekki til í fyrirtæki '%s'", {"AMEX", company}, 3029675)},
       {"bad card number: its last four digits", card("4111111111111112", "0125"),
        zvFormatString("%s er ekki gilt kortanúmer ", {"****1112"}, 3025362)},
+      {"a card number with a letter: its last four letters whole", card("123Þ459", "0125"),
+       zvFormatString("%s er ekki gilt kortanúmer ", {"****Þ459"}, 3025362)},
       {"expiry 112", card("4111111111111111", "112"), ""},
       {"expiry 0125", card("4111111111111111", "0125"), ""},
       {"expiry 012", card("4111111111111111", "012"), zvFormatString(bad, {}, 3029677)},

@@ -676,6 +676,24 @@ TEST(FieldStorage, NamesPeopleTypeTakeTheNearestLetterWithAWord) {
   range.SetAsString("Ł");
 }
 
+// A value refused while looking records up names the field and the fault, and says nothing of
+// saving, for nothing was being saved.
+TEST(FieldStorage, ASearchRefusedSaysNothingOfSaving) {
+  RecordHost host(64);
+  TzvField& stored = host.Add("N", 1004, 4);
+  TzvField& sought = host.Add("Startrange1", 1004, 4, 4);
+  sought.KeyOrRange = true;
+  for (TzvField* f : {&stored, &sought}) {
+    try {
+      f->SetAsString("tólf");
+      ADD_FAILURE() << f->FieldName() << " took a word";
+    } catch (const EzvFieldValueRefused& e) {
+      EXPECT_NE(e.Message.find("textinn er ekki heil tala."), std::string::npos) << e.Message;
+      EXPECT_EQ(e.Message.find("vistað") != std::string::npos, f == &stored) << e.Message;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv
 
@@ -723,6 +741,19 @@ TEST(FieldStorage, TextsTooLongAreRefusedUnlessTheFieldIsMarkedCut) {
       EXPECT_TRUE(NamesTheField(e.Message, "Number")) << e.Message;
       EXPECT_NE(e.Message.find(std::to_string(c.type == 1016 ? 1 : c.size - 1)), std::string::npos) << e.Message;
       EXPECT_EQ(f.AsString(), "1");
+    }
+  }
+  // The letters are counted in words Icelandic says: 41 takes the singular, 11 the plural.
+  for (const auto& [letters, said] : {std::pair{41, "textinn er 41 stafur en reiturinn tekur 40."},
+                                      std::pair{11, "textinn er 11 stafir en reiturinn tekur 10."}}) {
+    RecordHost host(60);
+    TzvField& f = host.Add("Key", 1018, letters);
+    f.IsDuplicate = true;
+    try {
+      f.SetAsString(std::string(static_cast<size_t>(letters), 'x'));
+      ADD_FAILURE() << letters << " letters taken";
+    } catch (const EzvFieldValueRefused& e) {
+      EXPECT_NE(e.Message.find(said), std::string::npos) << e.Message;
     }
   }
   // A right-justified number wider than its width is refused too, a shorter one padded.

@@ -166,6 +166,17 @@ TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
                           {NoInvoices("VH")[0], NoInvoices("VH")[1]}));
 }
 
+// A data folder that is not there is named in the platform's one separator, never a mix.
+TEST_F(ToolCompanies, AMissingDataFolderIsNamedInOneKindOfSeparator) {
+  std::string dir = Install("nopath", CompanyVH());
+  ToolResult r = RunTool(dir, {"-Path", "/nonexistent/inst"});
+  EXPECT_EQ(r.ExitCode, 1);
+  std::string all;
+  for (const std::string& l : r.Lines) all += l + "\n";
+  EXPECT_NE(all.find("/nonexistent/inst"), std::string::npos) << all;
+  EXPECT_EQ(all.find('\\'), std::string::npos) << all;
+}
+
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
   std::string dir = Install("noregister", CompanyVH());
   std::filesystem::remove(dir + "DATA/SYSTEM/COMPANY.DAT");
@@ -180,10 +191,22 @@ TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
 // company whose folder is gone is an error of its own, and the next company is still cleaned.
 TEST_F(ToolCompanies, OnlyTheNamedCompanyAndOneFailingCompanyStopsNoOther) {
   std::string dir = Install("edges", {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}, {"BI", "Bókabúð"}});
-  for (const char* company : {"V", "VHVHVHVHVHVH", ""}) {
+  for (const char* company : {"V", "VHVHVHVHVHVH"}) {
     ToolResult r = RunTool(dir, {"-VendorInvoiceDelete", "-Company", company});
     EXPECT_EQ(r.ExitCode, 0) << company;
     EXPECT_EQ(r.Lines, Head(dir)) << company;
+  }
+  // Given without a value, empty or followed by another option, it is said in words, and nothing
+  // is done.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-VendorInvoiceDelete", "-Company", ""},
+                                               std::vector<std::string>{"-Company", "-VendorInvoiceDelete"},
+                                               std::vector<std::string>{"-VendorInvoiceDelete", "-Company"}}) {
+    ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.ExitCode, 1) << ::testing::PrintToString(args);
+    std::string all;
+    for (const std::string& l : r.Lines) all += l + "\n";
+    EXPECT_NE(all.find("Valkosturinn -Company nefnir ekkert fyrirtæki"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Deleted Invoices"), std::string::npos) << all;
   }
   std::filesystem::remove_all(dir + "DATA/COMPANY/FT");
   ToolResult r = RunTool(dir, {"-VendorInvoiceDelete"});

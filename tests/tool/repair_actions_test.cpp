@@ -449,8 +449,10 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
   EXPECT_EQ(ReadJson(single).size(), 3u);
   fs::create_directories(dir_ + "blocked/GLTRANS.DAT_data.json");
   std::vector<std::string> failed = Run({"-Table", "GLTRANS", "-To", "blocked\\data.json", "-Company", "VH"}, 2);
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Cannot create file ", 0), 0u) << failed[0];
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Ekki tókst að skrifa útflutningsskrána ", 0), 0u)
+      << failed[0];
+  EXPECT_EQ(failed[1].rfind("  (atvikaskrá: Cannot create file ", 0), 0u) << failed[1];
   EXPECT_TRUE(fs::is_directory(dir_ + "blocked/GLTRANS.DAT_data.json"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "blocked"), fs::directory_iterator()), 1);
 
@@ -516,9 +518,19 @@ TEST_F(RepairActions, ExportOfAnEmptyTableAndIntoAMissingFolder) {
   EXPECT_EQ(bytes.str(), "[]");
 
   std::vector<std::string> failed = Run({"-Table", "GLTRANS", "-To", "missing/data.json"}, 2);
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Cannot create file ", 0), 0u) << failed[0];
+  ASSERT_EQ(failed.size(), 2u);
+  // In words, the operating system's own text only in the log's line.
+  EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Ekki tókst að skrifa útflutningsskrána ", 0), 0u)
+      << failed[0];
+  EXPECT_NE(failed[0].find("mappan er ekki til."), std::string::npos) << failed[0];
+  EXPECT_EQ(failed[0].find("No such file"), std::string::npos) << failed[0];
+  EXPECT_EQ(failed[1].rfind("  (atvikaskrá: Cannot create file ", 0), 0u) << failed[1];
   EXPECT_FALSE(fs::exists(dir_ + "missing"));
+
+  // Timing a table no class serves is said in words.
+  std::string timed;
+  for (const std::string& l : Run({"-Benchmark", "-Table", "GLCSTHEA"}, 2)) timed += l + "\n";
+  EXPECT_NE(timed.find("Enginn töfluklasi þjónar töflunni \"GLCSTHEA\""), std::string::npos) << timed;
 }
 
 }  // namespace

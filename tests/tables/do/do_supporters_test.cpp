@@ -82,6 +82,22 @@ TEST_F(DoSupporters, TwoStationsNeverTakeTheSameNumber) {
   EXPECT_EQ(third->GetGeCtrlString(55), "S0103");
 }
 
+// The numbering's own next number of twelve letters, one of them Icelandic, is a number the
+// validation keeps.
+TEST_F(DoSupporters, ANumberOfTwelveIcelandicLettersIsKept) {
+  db_->SetGeCtrlNumber(104, 1);
+  db_->SetGeCtrlString(55, "ÞS-000000099");
+  _TTableDoSupporter s(db_.get());
+  s.Open();
+  s.Insert();
+  EXPECT_EQ(BOff(s.Obj().IdNumber->AsString()), "ÞS-000000100");
+  s.Obj().SurName->SetAsString("Jónsdóttir");
+  EXPECT_EQ(RaisedMessage([&] { s.Validate(nullptr); }), "");
+  s.Post();
+  _TTableDoSupporter read(db_.get());
+  Find(read, s.Obj().IdNumber->AsString());
+}
+
 TEST_F(DoSupporters, NewSupportersAreActiveAndNamedSurnameFirst) {
   _TTableDoSupporter s(db_.get());
   s.Open();
@@ -126,6 +142,7 @@ TEST_F(DoSupporters, ValidationChecksTheNumberNamesAndRegisters) {
   const Case cases[] = {
       {"", "Dal", "", "", "Please enter Id number."},
       {"123456789012", "Dal", "", "", ""},  // the longest a number can be
+      {"ÞÐÆÖÁÉÍÓÚÝ12", "Dal", "", "", ""},  // twelve letters, more bytes
       {"100", "Dal", "", "", "Supporter with same Id number already exists."},
       {"101", "", "", "", "Surname is missing"},
       {"101", "Dal", "XX", "", "Title registered does not exist in Title table"},

@@ -330,6 +330,20 @@ TEST_F(BookingPrices, DepositsPaidOnABooking) {
   EXPECT_EQ(deposit + depositCur + latest, 0);
 }
 
+// The last hotel is kept per user under a setting key built from his id: a user id of the whole
+// twenty letters its field takes still fits the key, apart from a user of nineteen.
+TEST_F(BookingPrices, TheLastHotelIsKeptForAUserIdOfTwentyLetters) {
+  Hotel("HOT1");
+  Hotel("HOT2");
+  std::unique_ptr<TzvDefaultDatabase> longest = Connect("þórunnguðmundsdóttir");
+  std::unique_ptr<TzvDefaultDatabase> shorter = Connect("órunnguðmundsdóttir");
+  SetCurrentUserLastHotel(*longest, "HOT1");
+  SetCurrentUserLastHotel(*shorter, "HOT2");
+  EXPECT_EQ(GetCurrentUserLastHotel(*longest), "HOT1");
+  EXPECT_EQ(GetCurrentUserLastHotel(*shorter), "HOT2");
+  EXPECT_EQ(GetCurrentUserLastHotel(*db_), "");
+}
+
 TEST_F(BookingPrices, HotelLookUps) {
   const int32_t hotel = Hotel("HOT1");
   {

@@ -363,7 +363,7 @@ TEST_F(EvaticOrders, LongTextsAreSpreadOverTextLinesAndWrapped) {
   AddLine(1, 1, "V1", "Vara", 1, "1");
   const std::string words = [] {
     std::string text;
-    while (text.size() < 1200) text += "orð ";
+    while (Utf8Length(text) < 1200) text += "orð ";  // letters: "ð" is two bytes
     return text + "endir";
   }();
   AddLine(1, 2, "", words, 0, "");

@@ -11,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/or/or_grant_rules.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 #include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
@@ -85,6 +86,45 @@ TEST_F(ORGrantRules, BoundsOfMembershipAgeAndFundPaymentsMustNotCrossNorThePerio
     else
       EXPECT_NE(error.find(c.Want), std::string::npos) << error;
   }
+}
+
+// The period is worked out past 32 bits: one longer than the calendar's years 1 to 9999 is refused
+// naming the interval, by the validation and by a post that skips it, and nothing is stored.
+TEST_F(ORGrantRules, APeriodLongerThanTheCalendarIsRefusedNamingTheInterval) {
+  struct Case {
+    int32_t IntervalType, Interval, WantDays;  // 0: refused
+  } cases[] = {
+      {2, 9999, 3649635},  // 9,999 years of 365 days
+      {1, 119988, 3599640},
+      {0, 3652059, 3652059},  // 1 January of year 1 to 31 December 9999
+      {0, 3652060, 0},
+      {2, 6000000, 0},  // wrapped to -2,104,967,296 before
+      {1, 2147483647, 0},
+  };
+  _TTableORGrantRuleHead rules(db_.get());
+  rules.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.IntervalType) + ":" + std::to_string(c.Interval));
+    for (bool validate : {true, false}) {
+      rules.Insert();
+      ORGrantRuleHeadObject& o = rules.Obj();
+      o.IntervalType->SetAsInteger(c.IntervalType);
+      o.Interval->SetAsInteger(c.Interval);
+      const std::string raised = test::RaisedMessage([&] { validate ? rules.ValidatePost() : rules.Post(); });
+      if (c.WantDays == 0) {
+        EXPECT_NE(raised.find(o.Interval->DisplayLabel()), std::string::npos) << raised;
+        EXPECT_NE(raised.find("9999 ár"), std::string::npos) << raised;
+        rules.Cancel();
+        continue;
+      }
+      ASSERT_EQ(raised, "");
+      ASSERT_TRUE(rules.Findkey({Variant(o.RecordId->AsInteger())}));
+      EXPECT_EQ(o.PeriodInDays->AsInteger(), c.WantDays);
+    }
+  }
+  int stored = 0;
+  for (rules.First(); !rules.Eof(); rules.Next()) stored += rules.Obj().PeriodInDays->AsInteger() < 0;
+  EXPECT_EQ(stored, 0);
 }
 
 TEST_F(ORGrantRules, ADeletedRuleLeavesNoLinesNorRightsBehindLinkedOrNot) {

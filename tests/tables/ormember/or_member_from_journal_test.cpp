@@ -14,6 +14,7 @@
 #include "tables/ormember/member_from_journal.h"
 #include "tables/system/public_lists.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 #include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
@@ -90,6 +91,23 @@ TEST_F(ORMemberFromJournal, ANewMemberTakesTheRegistersFieldsCutToHisOwn) {
   EXPECT_EQ(missing.Name->AsString(), "Finnst ekki í þjóðskrá");
   EXPECT_EQ(missing.Gender->AsInteger(), 3);
   EXPECT_EQ(missing.RecType->AsInteger(), 2);
+}
+
+// A member number longer than the member's number field holds is refused naming the field, and no
+// member is made of its first twelve digits (before, one more at every call).
+TEST_F(ORMemberFromJournal, ANumberTooLongForTheFieldIsRefusedNotCut) {
+  for (const std::string& number : {std::string("0101703390123"), std::string(40, '7')}) {
+    SCOPED_TRACE(number);
+    for (int call = 0; call < 2; ++call) {
+      const std::string raised = test::RaisedMessage([&] { ORCreateMemberFromJournal(*db_, number); });
+      EXPECT_NE(raised.find("Number"), std::string::npos) << raised;
+      EXPECT_NE(raised.find(std::to_string(number.size()) + " stafir"), std::string::npos) << raised;
+    }
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    EXPECT_FALSE(t.Findkey({Variant(number.substr(0, 12))}));
+  }
 }
 
 // Two journals naming one new member posted at once: he is made once, and neither user's post
