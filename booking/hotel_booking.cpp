@@ -146,9 +146,11 @@ double THotelBooking::GetBookingSaleLinesTotal(bool IncludeIncludedInPrice, bool
   for (int i = 0; i < fExtraCostList->Count(); ++i) {
     const TExtraCost& line = fExtraCostList->GetExtraCost(i);
     if (!(line.IncludedInPrice ? IncludeIncludedInPrice : IncludeNotIncludedInPrice)) continue;
-    const double percent = BilledDiscountPercent(line.ItemDiscountPercent, line.ItemDiscountWithTax,
-                                                 line.ItemPriceForeignWithTax * line.Quantity);
-    total += (foreign ? line.ItemPriceForeignWithTax : line.ItemPriceWithTax) * line.Quantity * (1 - percent / 100);
+    const double percent = BilledDiscountPercent(foreign, line.Quantity, line.ItemPriceWithTax,
+                                                 line.ItemPriceForeignWithTax, line.ItemDiscountPercent,
+                                                 line.ItemDiscountWithTax);
+    total += BilledPriceWithTax(foreign, line.ItemPriceWithTax, line.ItemPriceForeignWithTax) * line.Quantity *
+             (1 - percent / 100);
   }
   return total;
 }

@@ -44,16 +44,17 @@ constexpr int32_t kPrepaid = 0, kPayOnCheckin = 1, kPayOnCheckout = 2, kPutOnCus
 
 // ---- invoice lines
 
-double BilledDiscountPercent(double percent, double discountWithTax, double lineAmountWithTax) {
+double BilledDiscountPercent(bool foreign, double quantity, double priceWithTax, double priceForeignWithTax,
+                             double percent, double discountWithTax) {
+  const double lineAmountWithTax = quantity * BilledPriceWithTax(foreign, priceWithTax, priceForeignWithTax);
   if (NotZero(percent) || IsZero(discountWithTax) || IsZero(lineAmountWithTax)) return percent;
   return RoundNumber(discountWithTax / lineAmountWithTax * 100, 2);
 }
 
 double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine) {
-  const bool foreign = IsForeignCurrency(db, S(saleLine, "CurrencyCode"));
-  return BilledDiscountPercent(
-      D(saleLine, "ItemDiscountPercent"), D(saleLine, "ItemDiscountWithTax"),
-      D(saleLine, "Quantity") * D(saleLine, foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax"));
+  return BilledDiscountPercent(IsForeignCurrency(db, S(saleLine, "CurrencyCode")), D(saleLine, "Quantity"),
+                               D(saleLine, "ItemPriceWithTax"), D(saleLine, "ItemPriceForeignWithTax"),
+                               D(saleLine, "ItemDiscountPercent"), D(saleLine, "ItemDiscountWithTax"));
 }
 
 void TInvoiceLines::AddItem(const TInvoiceLineTerms& terms) {

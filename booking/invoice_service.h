@@ -118,9 +118,15 @@ public:
 // or, when it gives its discount only as an amount with tax, that amount's share of the line's
 // amount in the line's currency, rounded as the line's own rule rounds it.
 double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine);
-// The same for a line in memory: its percent, its discount amount with tax and its amount with tax
-// (quantity times price, in the currency of the discount amount).
-double BilledDiscountPercent(double percent, double discountWithTax, double lineAmountWithTax);
+// The price with tax a booking sale line is billed at: its foreign price when its currency is a
+// foreign one, else its local price. The discount's share and the line's amount both go by it.
+inline double BilledPriceWithTax(bool foreign, double priceWithTax, double priceForeignWithTax) {
+  return foreign ? priceForeignWithTax : priceWithTax;
+}
+// The same for a line in memory, from its fields: whether its currency is foreign, its quantity,
+// local and foreign prices with tax, discount percent and discount amount with tax.
+double BilledDiscountPercent(bool foreign, double quantity, double priceWithTax, double priceForeignWithTax,
+                             double percent, double discountWithTax);
 
 // Locks the booking `bookings` stands on for an invoice of it: a second desk invoicing the booking
 // at once waits on the booking's record, as other posts wait, until the first one's invoice is

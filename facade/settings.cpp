@@ -16,6 +16,16 @@ namespace zv {
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
 
+std::string SettingKeyToWrite(int32_t index, const std::string& key) {
+  if (key.empty())
+    throw Exception(zvFormatString("Fastinn %s er ekki með neinn lykil skilgreindan.", {std::to_string(index)}, 3049393));
+  return key;
+}
+
+bool FindSettingRow(TzvTable& table, int byKey, const std::string& key) {
+  return !key.empty() && FindRow(table, byKey, {key});
+}
+
 void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();
   fStringStoreValueMap.clear();
@@ -39,7 +49,7 @@ int32_t TzvDefaultDatabase::GetGeCtrlNumber(int32_t index) {
 
 int32_t TzvDefaultDatabase::GetGeCtrlNumber_noMap(int32_t index) {
   const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
-  if (FindRow(*r.Table, r.ByKey, {GetControlNumberKey(index)})) return r.Number->AsInteger();
+  if (FindSettingRow(*r.Table, r.ByKey, GetControlNumberKey(index))) return r.Number->AsInteger();
   return GetControlNumberKeyDefaultValue(index);
 }
 
@@ -49,12 +59,12 @@ void TzvDefaultDatabase::SetGeCtrlNumber(int32_t index, int32_t value) {
 }
 
 void TzvDefaultDatabase::SetGeCtrlNumber_noMap(int32_t index, int32_t value) {
-  SetGeCtrlNumberEx(GetControlNumberKey(index), value);
+  SetGeCtrlNumberEx(SettingKeyToWrite(index, GetControlNumberKey(index)), value);
 }
 
 bool TzvDefaultDatabase::GetGeCtrlNumberExists(int32_t index) {
   const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
-  return FindRow(*r.Table, r.ByKey, {GetControlNumberKey(index)});
+  return FindSettingRow(*r.Table, r.ByKey, GetControlNumberKey(index));
 }
 
 int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
@@ -65,13 +75,13 @@ int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
 
 double TzvDefaultDatabase::GetGeCtrlFloatNumber(int32_t index) {
   const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
-  if (FindRow(*r.Table, r.ByKey, {GetControlNumberKey(index)})) return r.FloatNumber->AsFloat();
+  if (FindSettingRow(*r.Table, r.ByKey, GetControlNumberKey(index))) return r.FloatNumber->AsFloat();
   return GetControlNumberKeyDefaultValue(index);
 }
 
 void TzvDefaultDatabase::SetGeCtrlFloatNumber(int32_t index, double value) {
   const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
-  const std::string key = GetControlNumberKey(index);
+  const std::string key = SettingKeyToWrite(index, GetControlNumberKey(index));
   WriteRow(
       *r.Table, r.ByKey, {key}, [&] { r.Key->SetAsString(key); }, [&] { r.FloatNumber->SetAsFloat(value); });
 }
@@ -168,7 +178,7 @@ std::string TzvDefaultDatabase::GetGeCtrlString(int32_t index) {
 
 std::string TzvDefaultDatabase::GetGeCtrlString_noMap(int32_t index) {
   const TCoreControlStringRows r = gCoreControlStringRows(*this);
-  if (FindRow(*r.Table, r.ByKey, {GetControlStringKey(index)})) return r.Text->AsString();
+  if (FindSettingRow(*r.Table, r.ByKey, GetControlStringKey(index))) return r.Text->AsString();
   return GetControlStringText(index);
 }
 
@@ -178,12 +188,12 @@ void TzvDefaultDatabase::SetGeCtrlString(int32_t index, const std::string& value
 }
 
 void TzvDefaultDatabase::SetGeCtrlString_noMap(int32_t index, const std::string& value) {
-  SetGeCtrlStringEx(GetControlStringKey(index), value);
+  SetGeCtrlStringEx(SettingKeyToWrite(index, GetControlStringKey(index)), value);
 }
 
 bool TzvDefaultDatabase::GetGeCtrlStringExists(int32_t index) {
   const TCoreControlStringRows r = gCoreControlStringRows(*this);
-  return FindRow(*r.Table, r.ByKey, {GetControlStringKey(index)});
+  return FindSettingRow(*r.Table, r.ByKey, GetControlStringKey(index));
 }
 
 std::string TzvDefaultDatabase::GetGeCtrlStringEx(const std::string& key) {

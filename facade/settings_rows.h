@@ -84,6 +84,14 @@ class TzvDefaultDatabase;
 std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const std::string& key, int32_t noRow,
                                                   const std::function<std::optional<int32_t>(int32_t)>& change);
 
+// The stored key `key` of the setting numbered `index`, for a write. A number that names no
+// setting of that kind has the empty key: it is refused in the system's words, since a row under
+// the empty key would be read back for every other number without a setting (the reads look up
+// no row for the empty key).
+std::string SettingKeyToWrite(int32_t index, const std::string& key);
+// Stands the settings table on the row of `key` on index `byKey`; false for the empty key.
+bool FindSettingRow(TzvTable& table, int byKey, const std::string& key);
+
 // The number after `stored` of the counter kept under `key`. A control number keeps 32 bits: at
 // 2,147,483,647 the counter has reached its end, and this raises Exception in the system's words
 // naming the key, where a plain addition would go on to a negative number.

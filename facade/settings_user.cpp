@@ -17,6 +17,8 @@ namespace {
 // The table standing on the user's row of the key, or nothing when he has none.
 std::optional<TCoreUserControlRows> FindUserRow(TzvDefaultDatabase& db, int32_t index, const std::string& key) {
   CheckControlKeyValid(index);
+  // A number of the other kind of setting has no key of this kind: nothing is stored under it.
+  if (key.empty()) return std::nullopt;
   const TCoreUserControlRows r = gCoreUserControlRows(db);
   if (!FindRow(*r.Table, r.ByKeyAndUser, {key, db.UserId()})) return std::nullopt;
   return r;
@@ -25,6 +27,7 @@ std::optional<TCoreUserControlRows> FindUserRow(TzvDefaultDatabase& db, int32_t 
 template <class SetValue>
 void WriteUserRow(TzvDefaultDatabase& db, int32_t index, const std::string& key, SetValue setValue) {
   CheckControlKeyValid(index);
+  SettingKeyToWrite(index, key);
   const TCoreUserControlRows r = gCoreUserControlRows(db);
   const std::string user = db.UserId();
   WriteRow(

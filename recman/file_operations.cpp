@@ -45,7 +45,7 @@ int16_t DoOpen(Manager& m, const Call& c) {
   if (!file) file = m.files[canonical].lock();
   if (!file) {
     std::unique_ptr<RecordFile> f;
-    int16_t st = RecordFile::Open(canonical, f, InPrivateFolder(m, canonical));
+    int16_t st = RecordFile::Open(canonical, f, InPrivateFolder(m, canonical), !readOnly);
     if (st) {
       m.files.erase(canonical);
       return st;
@@ -55,6 +55,9 @@ int16_t DoOpen(Manager& m, const Call& c) {
   } else {
     file->EndStaleSnapshot();
     if (int16_t st = file->Refresh()) return st;
+    // Opened before only to be read, a file of format 4 is upgraded by the first open for writing.
+    if (!readOnly)
+      if (int16_t st = file->UpgradeForWriting()) return st;
   }
   // An exclusive open shuts out every other client; the same client may open again. Other
   // processes are told by a lock on the lock file (shared, or exclusive while such a handle is

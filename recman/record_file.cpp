@@ -386,7 +386,26 @@ int16_t RecordFile::Upgrade() {
   return format == kUpgradableVersion || format == kSchemaVersion ? int16_t(0) : int16_t(kStatusNotARecordFile);
 }
 
-int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile) {
+int16_t RecordFile::UpgradeForWriting() {
+  if (format_ != kUpgradableVersion || !writable_) return 0;
+  // A file of format 4 is never written as such: it is upgraded first, or, when it cannot be
+  // written after all (its permissions, its folder's), it stays of format 4 and is only read.
+  // The upgrade is a write of its own: the reads this connection keeps open end first (a walk
+  // goes on from its row at its next step).
+  StopCursors();
+  ReleaseSnapshot();
+  const int16_t st = sqlite3_db_readonly(db_, "main") ? int16_t(kStatusAccessDenied) : Upgrade();
+  if (st == kStatusAccessDenied)
+    writable_ = false;
+  else if (st == 0)
+    format_ = kSchemaVersion;
+  else
+    return st == kStatusFileInUse ? st : int16_t(kStatusNotARecordFile);
+  return 0;
+}
+
+int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile,
+                         bool forWriting) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
   if (!S_ISREG(st.st_mode)) return kStatusFileNameBad;
@@ -437,17 +456,10 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     if (rc == SQLITE_OK && !f->memoryJournal_) rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK && !f->private_) rc = Exec(f->db_, SyncPragma(false));
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
-    // A file of format 4 is never written as such: it is upgraded first, or, when it cannot be
-    // written after all (its permissions, its folder's), it stays of format 4 and is only read.
-    if (format == kUpgradableVersion) {
-      const int16_t st = sqlite3_db_readonly(f->db_, "main") ? int16_t(kStatusAccessDenied) : f->Upgrade();
-      if (st == kStatusAccessDenied)
-        f->writable_ = false;
-      else if (st == 0)
-        f->format_ = kSchemaVersion;
-      else
-        return st == kStatusFileInUse ? st : int16_t(kStatusNotARecordFile);
-    }
+    // Opened to be read only, a file of format 4 is left as it is: older builds go on reading
+    // it. The first open for writing upgrades it (UpgradeForWriting).
+    if (forWriting)
+      if (int16_t st = f->UpgradeForWriting()) return st;
   }
   // Reads go through a memory map of the file (no read call and no copy per page) and keep a
   // larger page cache than SQLite's default. Both are limits, not allocations.

@@ -224,7 +224,14 @@ class RecordFile {
   // lock until it closes and keeps the log's index in memory, so reads and commits take no
   // shared-memory locks and no shared-memory index is made; another process cannot open it
   // meanwhile.
-  static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile = false);
+  // A file of format 4 is upgraded only when `forWriting`; otherwise it is read as it is until
+  // UpgradeForWriting.
+  static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile = false,
+                      bool forWriting = true);
+  // For an open meant to write: upgrades a file of format 4 that can be written (answers 0, or the
+  // file left read-only when it cannot be), 85 when another process holds it, 30 when the upgrade
+  // fails. Nothing for a file of format 5.
+  int16_t UpgradeForWriting();
   // True when `path` is a record file of an older format than this build reads (Open answers 30
   // for it as for any file it cannot read).
   static bool OlderFormat(const std::string& path);
@@ -504,7 +511,7 @@ class RecordFile {
   std::string path_;
   sqlite3* db_ = nullptr;
   bool writable_ = true;
-  int format_ = 0;  // the format the file had when opened (4: kept as it is, read-only)
+  int format_ = 0;  // 4: kept as it is, read only, until an open for writing upgrades it
   bool syncs_ = true;  // the sync setting the connection follows
   bool private_ = false;  // opened as this process's alone: no shared-memory index, no use mark
   bool memoryJournal_ = false;  // a private file's rollback journal in memory instead of a log

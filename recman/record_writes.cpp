@@ -27,7 +27,8 @@ constexpr uint32_t kLogFramesAtCheckpoint = 1000;
 }  // namespace
 
 int16_t RecordFile::Begin(KeyCursor* goesOn) {
-  if (!writable_) return kStatusAccessDenied;
+  // A file of format 4 is written only once an open for writing upgraded it.
+  if (!writable_ || format_ == 4) return kStatusAccessDenied;
   // Live walks hold a read snapshot; a write must start from the newest data.
   for (KeyCursor* c : cursors_)
     if (c != goesOn) c->Stop();

@@ -473,6 +473,21 @@ void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
   fMasterTable->PostFromLine();
 }
 
+void _BaseLineTable::RunPostOperation() {
+  // The engine holds the named records before anything of the line's own post, the head too: an
+  // edited line would take its employee or item before its head, where a new line on the same
+  // head, holding the head since it drew its number, waits for that record (a circle).
+  if (SkipRefreshHead || fMasterTable == nullptr || Database() == nullptr || Layout() == nullptr ||
+      Layout()->References.empty()) {
+    _TBaseVariationTable::RunPostOperation();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    THeadFirst head(*this);
+    _TBaseVariationTable::RunPostOperation();
+  });
+}
+
 void _BaseLineTable::InternalPost() {
   bool headWritten = false;
   // A head written in the rolled-back transaction is read again.

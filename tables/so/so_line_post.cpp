@@ -334,10 +334,15 @@ void _TTableSoLine::UpdateItemLocation() {
   SOLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string location = FieldByNameZv("Location")->AsString();
+  // Through tables of its own opened for writing, as the item's cost price: the line's item
+  // companions are read-only unless setting 17467 is 1, and the record manager refused the line
+  // for them. The item is held before its row in the warehouse, as every write of its rows is.
+  OpenCompanion(fHeldItemsTable, [&] { return std::make_unique<_TTableINItems>(Database()); });
+  HoldItemRows(*fHeldItemsTable, {o.ItemCode->AsString()});
   if (InWarehouseVisible(db)) {
-    _TTableInItemWarehouse& stock = *fItemWarehouseTable;
-    TzvTableState state(stock);
-    state.Index(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
+    _TTableInItemWarehouse stock(Database());
+    stock.Open();
+    stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     if (!stock.Findkey({o.ItemCode->AsVariant(), o.Warehouse->AsVariant()}))
       throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"",
                                      {o.Warehouse->AsString(), o.ItemCode->AsString()}, 3018907));
@@ -346,9 +351,8 @@ void _TTableSoLine::UpdateItemLocation() {
     stock.Post();
     return;
   }
-  _TTableINItems& items = *fItemTable;
-  TzvTableState state(items);
-  state.Index(_TTableINItems::kByItemCode);
+  _TTableINItems& items = *fHeldItemsTable;
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({o.ItemCode->AsVariant()})) return;
   items.Edit();
   items.Obj().ItemLocationInWarehouse->SetAsString(location);

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "booking/hotel_guests.h"
+#include "booking/invoice_service.h"
 #include "engine/table_ids.h"
 #include "foundation/user_texts.h"
 #include "tests/booking/hotel_booking_fixture.h"
@@ -204,6 +205,24 @@ TEST_F(HotelBookingHead, Totals) {
   h->RoomBookings()->GetBooking(0).ChannelManagerBookId = "Ab1";
   EXPECT_NE(nullptr, h->GetRoomBookingByChannelManagerBookId("Ab1"));
   EXPECT_EQ(nullptr, h->GetRoomBookingByChannelManagerBookId("AB1"));
+}
+
+// A line of a local booking discounted by an amount only bills that amount's share of its local
+// amount, as its invoice does: 10,000 less 1,000 is 9,000, whatever foreign price the line carries
+// (the head took the share of the foreign price: 8,750 against 8,000, 10,000 against none).
+TEST_F(HotelBookingHead, ALocalLinesAmountDiscountIsTakenAsItsInvoiceBillsIt) {
+  for (const double foreignPrice : {8000.0, 0.0, 10000.0}) {
+    SCOPED_TRACE(foreignPrice);
+    auto h = Valid();
+    h->CurrencyCode = "ISK";
+    h->Exchange = 1;
+    auto* line = new TExtraCost("9000", "Morgunverður", 2, 4032.26, 5000, kEMInputSaleLine);
+    line->ItemPriceForeignWithTax = foreignPrice / 2;
+    line->ItemDiscountWithTax = 1000;
+    h->ExtraCostList().AddExtraCost(line);
+    EXPECT_DOUBLE_EQ(9000, h->GetBookingSaleLinesTotal(true, true));
+    EXPECT_DOUBLE_EQ(10, BilledDiscountPercent(false, 2, 5000, foreignPrice / 2, 0, 1000));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Settings and shared tables on an installation made by the installation maker.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -85,6 +88,47 @@ TEST_F(FacadeSettings, CompanyStringsFollowTheSameRules) {
   EXPECT_EQ(db_->GetGeCtrlString_noMap(index), "Þriðja");
   db_->SetGeCtrlString(index, std::string(255, 'x'));
   EXPECT_EQ(db_->GetGeCtrlString_noMap(index), std::string(255, 'x'));
+}
+
+// A value saved under a number with no setting of its kind would go under the empty key, and every
+// other such number would read it back. It is refused in words, company-wide and per user, and a
+// row already stored under the empty key (by an earlier build) is read for no number.
+TEST_F(FacadeSettings, ANumberWithoutASettingIsRefusedAndNeverReadForAnother) {
+  auto none = [](int32_t i) { return GetControlNumberKey(i).empty() && GetControlStringKey(i).empty(); };
+  const int32_t neither = FindIndex(none);
+  const int32_t other = FindIndex([&](int32_t i) { return i > neither && none(i); });
+  const int32_t numberOnly = FindIndex([](int32_t i) {
+    return !GetControlNumberKey(i).empty() && GetControlStringKey(i).empty() && GetControlStringText(i).empty();
+  });
+  const std::string refused = "Fastinn " + std::to_string(neither) + " er ekki með neinn lykil skilgreindan.";
+  const std::vector<std::function<void()>> writes = {
+      [&] { db_->SetGeCtrlString(neither, "Gildi"); },
+      [&] { db_->SetGeCtrlNumber(neither, 7); },
+      [&] { db_->SetGeCtrlFloatNumber(neither, 1.5); },
+  };
+  for (const auto& write : writes) {
+    try {
+      write();
+      ADD_FAILURE() << "saved under a number with no setting";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, refused);
+    }
+  }
+  EXPECT_THROW(db_->SetGeCtrlString(numberOnly, "Gildi"), Exception);
+  EXPECT_THROW(db_->SetGeUserCtrlString(numberOnly, "Gildi"), Exception);
+  db_->ClearStoreValue();
+  for (int32_t index : {neither, other, numberOnly}) {
+    EXPECT_EQ(db_->GetGeCtrlString(index), "") << index;
+    EXPECT_FALSE(db_->GetGeCtrlStringExists(index)) << index;
+  }
+  EXPECT_EQ(db_->GetGeUserCtrlString(numberOnly), "");
+  // Rows an earlier build left under the empty key.
+  db_->SetGeCtrlStringEx("", "Gildi");
+  db_->SetGeCtrlNumberEx("", 7);
+  db_->ClearStoreValue();
+  EXPECT_EQ(db_->GetGeCtrlString(other), "");
+  EXPECT_EQ(db_->GetGeCtrlNumber(other), 0);
+  EXPECT_FALSE(db_->GetGeCtrlNumberExists(other));
 }
 
 TEST_F(FacadeSettings, PerUserValuesCheckTheirKeysAndBelongToTheUser) {

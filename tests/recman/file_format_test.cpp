@@ -177,6 +177,47 @@ TEST_F(RecmanFileFormat, RecmanAFileOfFormat4IsUpgradedKeepingEveryRecordPositio
   ASSERT_EQ(Close(b), 0);
 }
 
+// A read-only open reads the file of format 4 as it is, with its stored count, and writes nothing
+// of it: older builds still read it. The first open for writing upgrades it, also while the
+// read-only handle is open, and the read-only handle then counts as the upgraded file does.
+TEST_F(RecmanFileFormat, RecmanAReadOnlyOpenLeavesAFileOfFormat4AsItIs) {
+  Fill(30);
+  MakeFormat4();
+  std::map<int64_t, std::string> records;
+  {
+    Raw raw(PathOf("T.DAT"));
+    records = raw.Records();
+  }
+  Block reader{};
+  ASSERT_EQ(Open(reader, "T.DAT", kOpenReadOnly), 0);
+  EXPECT_EQ(StatCount(reader), records.size());
+  for (const auto& [position, data] : records) {
+    std::string got;
+    ASSERT_EQ(Direct(reader, static_cast<uint32_t>(position), got), 0) << position;
+    EXPECT_EQ(got, data);
+  }
+  std::string refused = Rec16(500, "no");
+  EXPECT_EQ(Insert(reader, refused), kStatusAccessDenied);
+  {
+    Raw raw(PathOf("T.DAT"));
+    EXPECT_EQ(raw.Scalar("PRAGMA user_version"), 4) << "a read-only open upgraded the file";
+    EXPECT_EQ(raw.Scalar("SELECT record_count FROM file_spec"), static_cast<int64_t>(records.size()));
+  }
+  Block writer{};
+  ASSERT_EQ(Open(writer, "T.DAT"), 0);
+  {
+    Raw raw(PathOf("T.DAT"));
+    EXPECT_EQ(raw.Scalar("PRAGMA user_version"), 5) << "an open for writing upgrades the file";
+    EXPECT_EQ(raw.Scalar("SELECT record_count FROM file_spec"), -1);
+  }
+  std::string r = Rec16(1000, "new");
+  ASSERT_EQ(Insert(writer, r), 0);
+  EXPECT_EQ(StatCount(writer), records.size() + 1);
+  EXPECT_EQ(StatCount(reader), records.size() + 1);
+  ASSERT_EQ(Close(writer), 0);
+  ASSERT_EQ(Close(reader), 0);
+}
+
 // The upgrade is one write transaction: a process killed at any point of its open leaves the file
 // whole, of format 4 with its count or of format 5, and every record where it was.
 TEST_F(RecmanFileFormat, RecmanAProcessKilledWhileUpgradingLeavesTheFileWholeInOneFormat) {

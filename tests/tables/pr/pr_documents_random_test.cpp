@@ -6,6 +6,7 @@
 // working on the same journals and payment info at once leave the same.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <chrono>
@@ -409,6 +410,53 @@ TEST_F(PayrollDocumentsRandom, ASlipCalculatedWhileItsPaymentInfoIsDeletedGoesWi
   EXPECT_EQ(calculator, 0);
   EXPECT_EQ(Count(kPrPaymentInfoHeadLayout), 0);
   EXPECT_EQ(Invariants(*desk_), "");
+}
+
+// A new line holds its journal from the drawing of its number, then the employee it names; an
+// edited line held its employee first, then its journal. One station adding lines to a journal
+// while the other edits a line of it, both naming the same employee, closed a circle and one was
+// refused (two stations, seed 9100 of 1,500 steps). The edit holds its journal first now, and the
+// two wait for each other in turn.
+TEST_F(PayrollDocumentsRandom, ALineAddedAndALineEditedOnOneJournalWaitInTurn) {
+  desk_->Journals.Insert();
+  desk_->Journals.Obj().Description->SetAsString("Tímar");
+  desk_->Journals.Post();
+  const int32_t journal = desk_->Journals.Obj().RecordId->AsInteger();
+  desk_->JournalLines.Insert();
+  std::mt19937 random(3);
+  FillJournalLine(random, desk_->JournalLines.Obj());
+  desk_->JournalLines.Obj().Employee->SetAsString("21");
+  desk_->JournalLines.Post();
+  const int32_t edited = desk_->JournalLines.Obj().SequenceNumber->AsInteger();
+  const auto [adder, editor] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    TPayrollDesk desk(db.get(), true);
+    desk.Journals.SetIndexNumber(_TTablePrJournalHead::kByRecordId);
+    if (!desk.Journals.Findkey({Variant(journal)})) return 3;
+    together();
+    try {
+      for (int i = 0; i < 60; ++i) {
+        if (station == 0) {
+          desk.JournalLines.Insert();
+        } else {
+          if (!desk.JournalLines.Findkey({Variant(journal), Variant(edited)})) return 4;
+          desk.JournalLines.Edit();
+        }
+        desk.JournalLines.Obj().Employee->SetAsString("21");
+        desk.JournalLines.Obj().GeneralPaymentCode->SetAsString("100");
+        desk.JournalLines.Obj().Units->SetAsFloat(i + 1);
+        desk.JournalLines.Post();
+      }
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", station, e.what());
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(adder, 0);
+  EXPECT_EQ(editor, 0);
+  EXPECT_EQ(Invariants(*desk_), "");
+  if (adder == 0) EXPECT_EQ(Count(kPrJournalLineLayout), 61);
 }
 
 }  // namespace

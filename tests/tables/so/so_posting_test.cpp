@@ -955,6 +955,40 @@ TEST_F(SoPostingTest, APostedInvoiceLineIsNotDeletedAndALocationNeedsTheItemInTh
   EXPECT_EQ(w.FieldByNameZv("ItemLocationInWarehouse")->AsString(), "H-12");
 }
 
+// Under the default setting 17467 (0) the line's item tables are opened read-only, and a line with
+// a location typed on it was refused for them ("Aðgangur að skránni er ekki leyfður"), the location
+// not written. It is stored now, its location on the item's row of its warehouse, or on the item
+// without warehouses.
+TEST_F(SoPostingTest, ALocationTypedOnALineIsWrittenUnderTheDefaultSetting) {
+  ASSERT_EQ(db_->GetGeCtrlNumber(17467), 0);
+  for (const bool warehouses : {false, true}) {
+    SCOPED_TRACE(warehouses);
+    db_->SetGeCtrlNumber(10, warehouses ? 1 : 0);
+    const std::string location = warehouses ? "H-12" : "G-3";
+    OpenDocument(0);
+    lines_->Insert();
+    lines_->Obj().ItemCode->SetAsString("B2");
+    lines_->Obj().Warehouse->SetAsString("BG1");
+    lines_->Obj().Quantity->SetAsFloat(1);
+    lines_->FieldByNameZv("Location")->SetAsString(location);
+    ASSERT_NO_THROW(lines_->Post());
+    EXPECT_EQ(lines_->RecordCount(), 1);
+    if (warehouses) {
+      _TTableInItemWarehouse w(db_.get());
+      w.Open();
+      w.SetIndexNumber(1);
+      ASSERT_TRUE(w.Findkey({Variant("B2"), Variant("BG1")}));
+      EXPECT_EQ(w.FieldByNameZv("ItemLocationInWarehouse")->AsString(), location);
+    } else {
+      _TTableINItems items(db_.get());
+      items.Open();
+      items.SetIndexNumber(_TTableINItems::kByItemCode);
+      ASSERT_TRUE(items.Findkey({Variant("B2")}));
+      EXPECT_EQ(items.Obj().ItemLocationInWarehouse->AsString(), location);
+    }
+  }
+}
+
 // The customer's item code of a line is kept beside it while it holds anything.
 TEST_F(SoPostingTest, ALinesExtendedValuesComeAndGoWithWhatTheyHold) {
   OpenDocument(0);
