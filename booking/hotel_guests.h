@@ -21,7 +21,9 @@ enum TEMParticipantVisitReason : int32_t { kVisitPersonal = 0, kVisitConference 
 // What a guest is made of, each value named where it is given: a guest read from its row, or a
 // new one (record id -1) with what is known of it.
 struct THotelGuestValues {
-  std::string FullName, CountryCode, Number, RoomId, BookingNumber, BookingDescription, TravelAgentBookingId;
+  // Every member has its default, so that a caller names only the values it has.
+  std::string FullName{}, CountryCode{}, Number{}, RoomId{}, BookingNumber{}, BookingDescription{},
+      TravelAgentBookingId{};
   int32_t NumberType = 0;  // the values of the guest table's ParticipantsType
   TEMParticipantVisitReason VisitReason = kVisitPersonal;
   int32_t RecordId = -1;  // -1: a guest not stored yet

@@ -302,10 +302,13 @@ const TTableTabFieldDef* TTableTabFiler::FieldByOffset(int32_t offset) const {
   return nullptr;
 }
 
+bool TTableTabFiler::LiesInRecord(const TTableTabFieldDef& def, int32_t recordLength) {
+  return def.RecOffset >= 0 && def.FieldSize >= 0 && static_cast<int64_t>(def.RecOffset) + def.FieldSize <= recordLength;
+}
+
 void TTableTabFiler::CheckRecordLength(int32_t recordLength) const {
   for (const auto& d : fFields)
-    if (d->RecOffset < 0 || d->FieldSize < 0 ||
-        static_cast<int64_t>(d->RecOffset) + d->FieldSize > recordLength)
+    if (!LiesInRecord(*d, recordLength))
       DbError("Error opening tabledef file \"%s\" - %s",
               {fFileName, "field " + d->FieldName + " lies outside the record of " +
                               std::to_string(recordLength) + " bytes"},

@@ -158,6 +158,10 @@ public:
   // Raises 10002 when a definition reaches past a record of this length (a definition file that
   // does not belong to the record file).
   void CheckRecordLength(int32_t recordLength) const;
+  // Whether the definition lies whole inside a record of this length: from its start, of no
+  // negative size. A field's offset is kept unsigned once the table has it, so this is where a
+  // negative one (of a damaged dictionary row, say) can still be told.
+  static bool LiesInRecord(const TTableTabFieldDef& def, int32_t recordLength);
 
 private:
   void ReadFiles(const std::string& fileName, bool skipDisplayLabel);

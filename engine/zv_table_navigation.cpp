@@ -385,7 +385,9 @@ void TzvTable::CheckRecordValues(const uint8_t* recordBuffer, int32_t position) 
 void TzvTable::RefuseEditOfDamagedRecord(const uint8_t* record, int32_t position) const {
   for (int i = 0; i < fInternalFieldList.Count(); ++i) {
     const TzvField* f = fInternalFieldList.Fields(i);
-    if (f == fMemoField || f->RecOffset() < 0 || f->RecOffset() + f->DataSize() > fRecFixedSize) continue;
+    // Every data field lies in the record (its open refuses one that does not); what lies past the
+    // fixed part is the memo's.
+    if (f == fMemoField || f->RecOffset() + f->DataSize() > fRecFixedSize) continue;
     if (!StoredValueValid(f->Group(), f->DataSize(), record + f->RecOffset()))
       RaiseDamagedRecord(position, f->FieldName());
   }

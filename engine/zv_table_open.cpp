@@ -431,7 +431,7 @@ void TzvTable::InternalOpen() {
     DestroyFields();
     for (int i = 0; i < reader->FieldCount(); ++i) {
       const TTableTabFieldDef& d = reader->Items(i);
-      if (d.RecOffset + d.FieldSize > fRecRecordSize)
+      if (!TTableTabFiler::LiesInRecord(d, fRecRecordSize))
         DbError("Field %s lies outside the record in table \"%s\"", {d.FieldName, fTableName},
                 dberr::FieldClass);
       auto* f = new TzvField();

@@ -550,7 +550,7 @@ bool TzvTable::StoredAsShown(const uint8_t* shown, int shownMemoSize, const uint
       continue;
     }
     const int end = f->RecOffset() + f->DataSize();
-    if (f->RecOffset() < 0 || end > fRecFixedSize) continue;
+    if (end > fRecFixedSize) continue;  // the open refused a field outside the record
     if (std::memcmp(shown + f->RecOffset(), stored + f->RecOffset(), static_cast<size_t>(f->DataSize())) != 0)
       return false;
   }

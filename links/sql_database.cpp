@@ -86,33 +86,9 @@ int FieldTypeOf(SQLSMALLINT sqlType) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // How much longer than its time-out a caller waits for a call: the driver's own time-out, with its
 // diagnostics, comes first wherever the driver keeps it (a live server answers a cancel at once).
 constexpr std::chrono::milliseconds kCallGrace{500};
-
-// The ODBC handles of one connection. The caller's connection object and the thread that runs a call
-// on it share them, so that a call its caller stopped waiting for (a server that fell silent) still
-// has its handles until the driver gives it up; the last owner frees them.
-struct TOdbcHandles {
-  SQLHENV Env = nullptr;
-  SQLHDBC Dbc = nullptr;
-  bool Connected = false;
-
-  TOdbcHandles() = default;
-  TOdbcHandles(const TOdbcHandles&) = delete;
-  TOdbcHandles& operator=(const TOdbcHandles&) = delete;
-  ~TOdbcHandles() {
-    if (Dbc) {
-      if (Connected) SQLDisconnect(Dbc);
-      SQLFreeHandle(SQL_HANDLE_DBC, Dbc);
-    }
-    if (Env) SQLFreeHandle(SQL_HANDLE_ENV, Env);
-  }
-};
 
 }  // namespace
 
@@ -123,6 +99,27 @@ struct TOdbcHandles {
 // leaves the connection given up: every later call raises at once, and the handles go when the
 // driver ends the call.
 class TSqlConnection {
+  // The ODBC handles of one connection. The caller's connection object and the thread that runs a
+  // call on it share them, so that a call its caller stopped waiting for (a server that fell silent)
+  // still has its handles until the driver gives it up; the last owner frees them. Nested in the
+  // class, which the header names, rather than in the file's unnamed namespace.
+  struct TOdbcHandles {
+    SQLHENV Env = nullptr;
+    SQLHDBC Dbc = nullptr;
+    bool Connected = false;
+
+    TOdbcHandles() = default;
+    TOdbcHandles(const TOdbcHandles&) = delete;
+    TOdbcHandles& operator=(const TOdbcHandles&) = delete;
+    ~TOdbcHandles() {
+      if (Dbc) {
+        if (Connected) SQLDisconnect(Dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, Dbc);
+      }
+      if (Env) SQLFreeHandle(SQL_HANDLE_ENV, Env);
+    }
+  };
+
 public:
   explicit TSqlConnection(const TBaseSQLADODatabase& database)
       : handles_(std::make_shared<TOdbcHandles>()),

@@ -51,7 +51,7 @@ bool GlFundClosed(TzvDefaultDatabase& db, const std::string& code);
 // the batch nor the fee is found).
 struct TGlMemberFeeCharge {
   std::string PaymentMode;
-  std::optional<std::string> CampaignId;
+  std::optional<std::string> CampaignId = std::nullopt;
 };
 // The member-fee transaction of the line id, read on the database; std::nullopt when there is none.
 // Filled by the members module.

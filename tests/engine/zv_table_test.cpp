@@ -551,6 +551,43 @@ TEST_F(TableTest, OpensByTableIdWithFieldsDeclaredInCode) {
   EXPECT_EQ(t.FieldByNameZv("Bookmark")->AsInteger(), TBookmarkTozvBookmark(t.GetBookmark()));
 }
 
+// A definition (a dictionary row, a definition file) whose field does not lie whole in the record
+// is refused at the open, naming the field: a negative offset too, which once passed, the field then
+// read and written some 64 kB past the record's start.
+TEST_F(TableTest, AFieldOutsideTheRecordIsRefusedAtTheOpen) {
+  CreateLayoutRecordFile(kTableDefLayout, (dir_ / "TABLEDEF.DAT").string(), db_, true);
+  struct Case {
+    const char* what;
+    int32_t offset, size;
+  };
+  const int32_t length = LayoutRecordLength(kTableDefLayout);
+  for (const Case& c : {Case{"a negative offset", -4, 4}, Case{"a negative size", 4, -4},
+                        Case{"past the end", length - 2, 4}}) {
+    SCOPED_TRACE(c.what);
+    TzvTable& t = NewTable();
+    t.SetTableName(IdTableConsToFileName(12128, ".DAT"));
+    t.SetTableID(12128);
+    t.SetTableDefFileName("#");
+    t.OnCreateTableDefFile = [&c](TzvTable&, const std::string&) {
+      auto reader = std::make_unique<TTableTabFiler>("", false, 0, nullptr);
+      for (const TTableTabFieldDef& d : LayoutFieldDefs(kTableDefLayout))
+        reader->AddDef(std::make_unique<TTableTabFieldDef>(d));
+      TTableTabFieldDef stray = LayoutFieldDefs(kTableDefLayout).back();
+      stray.FieldName = "Stray";
+      stray.RecOffset = c.offset;
+      stray.FieldSize = c.size;
+      reader->AddDef(std::make_unique<TTableTabFieldDef>(stray));
+      return reader;
+    };
+    try {
+      t.Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_NE(e.RawText().find("Field Stray lies outside the record"), std::string::npos) << e.RawText();
+    }
+  }
+}
+
 TEST_F(TableTest, SequenceValueWhereNoRecordIsFound) {
   TzvTable& t = OpenTable();
   AddLine(t, 7, 10, "x", 0);

@@ -179,7 +179,7 @@ TEST_F(Semaphores, TwoProcessesTakingOneSemaphoreAtOnceLetOneThrough) {
       },
       [&](int, int first, int second) { return testing::OneTakenOneRefused(first, second, 1, 1); },
   };
-  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(dir_, testing::TwoUserRounds(20), c);
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(dir_, testing::TwoUserRounds(), c);
   EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 

@@ -377,7 +377,7 @@ TEST_F(FacadeSettings, TwoUsersWritingOneNewSettingAtOnceBothTakeAndOneRowStands
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
-        dir_ / c.name, testing::TwoUserRounds(10),
+        dir_ / c.name, testing::TwoUserRounds(),
         {.Prepare =
              [&](int) {
                _TTableGeControlNumbers numbers(db_.get());

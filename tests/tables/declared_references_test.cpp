@@ -473,7 +473,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
         return n;
       };
       const TTwoUserRounds rounds = RunTwoUserRounds(
-          dir_ / name, TwoUserRounds(20),
+          dir_ / name, TwoUserRounds(),
           {.Prepare = [&](int round) { c.MakeRecord(*db_, key(round)); },
            .Station =
                [&](int round, int station, const std::function<void()>& together) {

@@ -324,7 +324,7 @@ TEST_F(NewCustomerTest, ANamedCustomerIsMadeOnlyWhenTheNumberIsFree) {
 TEST_F(NewCustomerTest, TwoUsersMakingOneNamedCustomerAtOnceMakeItOnce) {
   const auto number = [](int round) { return std::to_string(900 + round); };
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "named", TwoUserRounds(4),
+      dir_ / "named", TwoUserRounds(),
       {.Prepare = nullptr,
        .Station =
            [&](int round, int station, const std::function<void()>& together) {

@@ -238,7 +238,7 @@ TEST_F(Courses, ACourseDeletedWhileAnotherDeskAddsASemesterOrMaterialLeavesNoRow
     SCOPED_TRACE(c.Name);
     auto code = [&](int round) { return std::string(c.Name).substr(0, 3) + std::to_string(round); };
     const TTwoUserRounds rounds = RunTwoUserRounds(
-        dir_ / c.Name, TwoUserRounds(20),
+        dir_ / c.Name, TwoUserRounds(),
         {.Prepare = [&](int round) { Teaching(code(round).c_str(), "FEE", 3); },
          .Station =
              [&](int round, int station, const std::function<void()>& together) {

@@ -315,7 +315,7 @@ TEST_F(Activities, TwoUsersLinkingOneEmployeeToAnActivityAtOnceMakeOneReminderCo
   AddEmployee("8", "admin");
   std::vector<int32_t> activities;
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "two-links", TwoUserRounds(20),
+      dir_ / "two-links", TwoUserRounds(),
       {.Prepare = [&](int) { activities.push_back(AddActivity("", "", true, EncodeDateTime(2026, 5, 4, 9, 0, 0, 0))); },
        .Station =
            [&](int round, int station, const std::function<void()>& together) {

@@ -427,7 +427,7 @@ template <class TCode, class TRates>
 void RateAddedToACodeBeingDeleted(TzvDefaultDatabase& db, const std::filesystem::path& dir) {
   auto code = [](int round) { return "8" + std::to_string(100 + round) + ".0000"; };
   const testing::TTwoUserRounds rounds = testing::RunHeadDeletedWhileALineIsWritten(
-      dir, testing::TwoUserRounds(20), [&db](const std::string&) { return db.Factory("VH", true); },
+      dir, testing::TwoUserRounds(), [&db](const std::string&) { return db.Factory("VH", true); },
       {.MakeHead =
            [&](int round) {
              TCode codes(&db);

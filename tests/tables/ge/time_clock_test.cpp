@@ -142,7 +142,7 @@ TEST_F(TimeClock, ANoteLongerThanItsShownFieldKeepsEveryLineThroughManyPosts) {
 TEST_F(TimeClock, TwoUsersPostingOneStampWithATextOneIsRefusedInWordsAndLeavesNothing) {
   int32_t stamp = 0;
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "stamps", TwoUserRounds(6),
+      dir_ / "stamps", TwoUserRounds(),
       {.Prepare =
            [&](int) {
              _TTableGEOpenTimeClock t(db_.get());

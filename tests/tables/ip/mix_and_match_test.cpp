@@ -256,7 +256,7 @@ TEST_F(MixAndMatch, AHeadDeletedWhileAnotherStationAddsALineLeavesNothingHalfDon
     return false;
   };
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "offers", TwoUserRounds(6),
+      dir_ / "offers", TwoUserRounds(),
       {.Prepare =
            [&](int round) {
              code = "R" + std::to_string(round);

@@ -157,7 +157,7 @@ TEST_F(ORMemberRowsTwoUsers, TwoCareersMakingOneNewWorkplaceAtOnceMakeItOnce) {
   AddCustomer(kORWorkplaceMakingEmployer, 0);
   auto workplace = [](int round) { return "77" + std::to_string(round); };
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "workplace", TwoUserRounds(20),
+      dir_ / "workplace", TwoUserRounds(),
       {.Prepare =
            [&](int round) {
              for (int m = 0; m < 2; ++m) AddCustomer(RowsMember(90, round, m));
@@ -354,7 +354,7 @@ TEST_F(ORMemberRowsTwoUsers, AMemberHeldByAWriteWhileAnotherUserLogsHisCareerTak
   auto member = [](int round) { return RowsMember(20, round, 0); };
   const int32_t from = static_cast<int32_t>(PackDate(2021, 1, 1)), to = static_cast<int32_t>(PackDate(2021, 6, 30));
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "record then number", TwoUserRounds(20),
+      dir_ / "record then number", TwoUserRounds(),
       {.Prepare = [&](int round) { AddCustomer(member(round)); },
        .Station =
            [&](int round, int station, const std::function<void()>& together) {

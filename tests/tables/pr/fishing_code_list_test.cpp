@@ -70,7 +70,7 @@ TEST_F(FishingPaymentCodes, TwoStationsStartingASettlementAtOnceBothGoOnAndEachC
     return n;
   };
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "settlements", TwoUserRounds(6),
+      dir_ / "settlements", TwoUserRounds(),
       {.Prepare =
            [&](int) {
              // The codes a settlement makes: none there when the round starts (taken out under

@@ -543,7 +543,7 @@ TEST_F(FishingCrew, TwoUsersChangingTwoRowsOfATripToOneFishermanAtOnceStoreHimOn
   auto number = [](int round, int which) { return std::to_string(500 + round * 3 + which); };
   std::vector<int32_t> rows;
   const TTwoUserRounds result = RunTwoUserRounds(
-      dir_ / "edits", TwoUserRounds(20),
+      dir_ / "edits", TwoUserRounds(),
       {.Prepare =
            [&](int round) {
              rows.clear();

@@ -145,7 +145,7 @@ TEST_F(PayRuns, ADetailStoredWhileAnotherUserDeletesItsBankRecordIsNotLeftWithou
     return n;
   };
   const TTwoUserRounds rounds = RunHeadDeletedWhileALineIsWritten(
-      dir_ / "detail of a deleted bank record", TwoUserRounds(20),
+      dir_ / "detail of a deleted bank record", TwoUserRounds(),
       [this](const std::string& user) { return Connect(user); },
       {.MakeHead =
            [&](int) {

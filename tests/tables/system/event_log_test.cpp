@@ -207,7 +207,7 @@ TEST_F(EventLog, VersionsAndChangeStampsAreOneRowEach) {
 // stamps are taken and one row holds the later of them or the other.
 TEST_F(EventLog, TwoUsersStampingOneTableAtOnceKeepOneRow) {
   const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
-      dir_ / "stamps", testing::TwoUserRounds(4),
+      dir_ / "stamps", testing::TwoUserRounds(),
       {.Prepare = {},
        .Station =
            [&](int round, int station, const std::function<void()>& together) {

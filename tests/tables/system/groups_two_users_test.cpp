@@ -272,7 +272,7 @@ TEST_F(GroupsTwoUsers, ACompanyAddedToAGroupAnotherUserDeletesLeavesNoLineOfAGon
   std::vector<int32_t> heads;
   const std::string id = "CD";
   const testing::TTwoUserRounds rounds = testing::RunHeadDeletedWhileALineIsWritten(
-      dir_ / "line of a deleted group", TwoUserRounds(20), [this](const std::string& user) { return Connect(user); },
+      dir_ / "line of a deleted group", TwoUserRounds(), [this](const std::string& user) { return Connect(user); },
       {.MakeHead = [&](int round) { heads.push_back(AddCompanyGroup(id + std::to_string(round))); },
        .DeleteHead =
            [&](TzvDefaultDatabase& db, int round, const std::function<void()>& together) {

@@ -127,7 +127,7 @@ TEST_F(SystemPrinters, SavingToTheTableClearsWhatTheSelectionDoesNotCarry) {
 // and one row holds one of the two printers.
 TEST_F(SystemPrinters, TwoUsersSavingOneFirstChoiceAtOnceKeepOneRow) {
   const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
-      dir_ / "printers", testing::TwoUserRounds(4),
+      dir_ / "printers", testing::TwoUserRounds(),
       {.Prepare = {},
        .Station =
            [&](int round, int station, const std::function<void()>& together) {

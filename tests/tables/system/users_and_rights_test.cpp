@@ -412,7 +412,7 @@ TEST_F(UsersTest, LoginsAreOneRowPerUserAndSystem) {
   EXPECT_ANY_THROW(SetUserLoggedIn(*db_, 1, std::string(300, 'u'), "S"));
   EXPECT_EQ(getLoggedInTable(*db_)->State(), dsBrowse);
   const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
-      dir_ / "logins", testing::TwoUserRounds(4),
+      dir_ / "logins", testing::TwoUserRounds(),
       {.Prepare = {},
        .Station =
            [&](int round, int station, const std::function<void()>& together) {
