@@ -120,6 +120,7 @@ void TzvDatabase::Open() {
   if (fConnected) return;
   if (!HasClientId(fClientID)) fClientID = GetNewClientID();
   fConnected = true;
+  ConnectionMade();
 }
 
 void TzvDatabase::Close() {

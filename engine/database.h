@@ -56,7 +56,8 @@ public:
   TzvDatabase(const TzvDatabase&) = delete;
   TzvDatabase& operator=(const TzvDatabase&) = delete;
 
-  // Connects: takes a new client id unless one is set. No record-manager call is made.
+  // Connects: takes a new client id unless one is set, then runs ConnectionMade. Every way of
+  // connecting (SetConnected, a further database of another company) comes through here.
   void Open();
   // Disconnects: closes every registered table, commits a transaction left open (and then raises
   // "Error when closing database - Transaction was active!"), stops the record manager for the
@@ -206,6 +207,12 @@ public:
   std::function<void(TzvDatabase& sender)> OnOnStartError;
   std::function<void(TzvDatabase& sender)> OnRollbackTransaction;
   std::function<void(TzvDatabase& sender)> OnCommitTransaction;
+
+protected:
+  // Run by Open once the connection is made (not when it was made already): a rule of who may
+  // connect, which needs the connection to read its settings. What it raises comes out of Open,
+  // the connection staying made. The engine's own connection has none.
+  virtual void ConnectionMade() {}
 
 private:
   void StopEngine();

@@ -81,11 +81,14 @@ bool TzvDefaultDatabase::UserIsAdmin(std::string_view user) {
   return SameNameNoCase(user.empty() ? std::string_view(UserId()) : user, "admin");
 }
 
-void TzvDefaultDatabase::SetConnected(bool value) {
-  TzvDatabase::SetConnected(value);
-  // Maintenance mode keeps everyone but the administrator out; the check reads the
-  // installation's own table, so it can only come after the connection is made.
-  if (value && !UserId().empty() && !UserIsAdmin() && GetSystemCtrlIntNumber(24955) == 1)
+void TzvDefaultDatabase::SetConnected(bool value) { TzvDatabase::SetConnected(value); }
+
+void TzvDefaultDatabase::ConnectionMade() {
+  // Maintenance mode keeps everyone but the administrator out, however the connection is made
+  // (a log-on, a further database of another company, the maintenance tool's walk over the
+  // companies, which runs as the administrator); the check reads the installation's own table,
+  // so it can only come after the connection is made.
+  if (!UserId().empty() && !UserIsAdmin() && GetSystemCtrlIntNumber(24955) == 1)
     throw Exception(zvFormatString("Kerfið er í viðhaldsham. Reyndu aftur síðar.", {}, 3042533));
 }
 

@@ -45,9 +45,8 @@ public:
 
   // --- Connection rules (default_database.cpp, transactions.cpp)
 
-  // Connects or disconnects through the engine. When connecting with a user id other than the
-  // administrator while the installation is in maintenance mode (installation value 24955 is 1),
-  // raises "Kerfið er í viðhaldsham. Reyndu aftur síðar." once the connection is made.
+  // Connects or disconnects through the engine; connecting runs the maintenance check of
+  // ConnectionMade.
   void SetConnected(bool value) override;
 
   // Logs on: unless already connected with these folders, user, company and country code
@@ -336,6 +335,11 @@ public:
   std::vector<int32_t> fHeldGeNumbersLocks;
 
 protected:
+  // A connection made with a user id other than the administrator while the installation is in
+  // maintenance mode (installation value 24955 is 1) raises "Kerfið er í viðhaldsham. Reyndu aftur
+  // síðar.", the connection staying made.
+  void ConnectionMade() override;
+
   // The four key values of an installation-wide row of the key text.
   std::vector<Variant> SystemRowKey(const std::string& key);
 

@@ -252,6 +252,13 @@ private:
   void CheckLedgerCurrency(TzvRuleList& rules);
   // Copies the record into the companies of the mirror list (see InternalPost).
   void DoIfdefsBeforePost();
+  // The companies the mirror of a post writes into, in the order of the list (control string
+  // 20634): none when no mirror runs (switched off, inside a mirror, or a mode of neither "ALL"
+  // nor "UPDATE"); the own company and companies that do not exist are passed over.
+  std::vector<std::string> MirrorCompanies();
+  // Holds `number` until the transaction ends in every company the mirror writes into and in the
+  // own one, in the order of the companies' ids; nothing when no mirror runs.
+  void HoldNumberWhereTheMirrorWrites(const std::string& number);
   void SyncDatabases(const std::string& company, const std::string& mode, const std::string& skipFields);
   // Whether any of the quality-check columns was edited.
   bool QualityCheckModified() const;

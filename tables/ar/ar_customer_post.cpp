@@ -195,6 +195,7 @@ void _TTableARCustomer::InternalPost() {
   restore.OnExit([&] { reset(); });
   const bool numberValidated = std::exchange(fNumberValidated, false);
   RunInTransaction(Database(), [&] {
+    HoldNumberWhereTheMirrorWrites(number);
     // A number new to this record is looked for again under its hold: two users giving it to two
     // records at once would otherwise both find it free.
     if (inserting || oldNumber != number) {
@@ -234,23 +235,58 @@ void _TTableARCustomer::InternalPost() {
   db.DatabaseCache().ClearCRMCache();
 }
 
-void _TTableARCustomer::DoIfdefsBeforePost() {
-  if (!gDoSyncDatabases || gInDoIfdefsBeforePost) return;
+std::vector<std::string> _TTableARCustomer::MirrorCompanies() {
+  std::vector<std::string> found;
+  if (!gDoSyncDatabases || gInDoIfdefsBeforePost) return found;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string mode = db.GetGeCtrlString(kSyncMode);
+  if (!Contains(mode, "ALL") && !Contains(mode, "UPDATE")) return found;
   const std::string own = db.GetCompany();
-  FrontMarker marker(Marker(own));
+  std::string companies = db.GetGeCtrlString(setting::kSyncArCustCompanies);
+  while (!companies.empty()) {
+    const std::string company = _BOff_(GetSubStringEx(companies, ";"));
+    if (company.empty() || StringMin(company, own) == 0 || !CompanyExists(db, company, false)) continue;
+    found.push_back(company);
+  }
+  return found;
+}
+
+void _TTableARCustomer::HoldNumberWhereTheMirrorWrites(const std::string& number) {
+  // Two companies that mirror customers into each other: a user in each adding one number at
+  // once would each hold it in his own company and wait for it in the other's, a circle of
+  // key-value locks that no wait record shows and only the bound ends. Held in every company the
+  // post writes, in one order, before anything else, the second user waits for the first.
+  std::vector<std::string> companies = MirrorCompanies();
+  if (companies.empty()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  companies.push_back(db.GetCompany());
+  std::sort(companies.begin(), companies.end(),
+            [](const std::string& a, const std::string& b) { return StringMin(a, b) < 0; });
+  for (const std::string& company : companies) {
+    if (StringMin(company, db.GetCompany()) == 0) {
+      HoldCustomerNumberUntilTransactionEnds(db, number);
+      continue;
+    }
+    // Of this user's connection and transaction: the hold lasts until this post's commit.
+    std::unique_ptr<TzvDefaultDatabase> other = db.Factory(company, false);
+    other->JoinTransactionsOf(*Database());
+    other->Open();
+    HoldCustomerNumberUntilTransactionEnds(*other, number);
+  }
+}
+
+void _TTableARCustomer::DoIfdefsBeforePost() {
+  const std::vector<std::string> companies = MirrorCompanies();
+  if (companies.empty()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  FrontMarker marker(Marker(db.GetCompany()));
   gInDoIfdefsBeforePost = true;
   struct Clear {
     ~Clear() { gInDoIfdefsBeforePost = false; }
   } clear;
-  std::string companies = db.GetGeCtrlString(setting::kSyncArCustCompanies);
   const std::string mode = db.GetGeCtrlString(kSyncMode);
   const std::string skip = db.GetGeCtrlString(kSyncSkipFields);
-  while (!companies.empty()) {
-    const std::string company = _BOff_(GetSubStringEx(companies, ";"));
-    if (company.empty() || StringMin(company, own) == 0 || !CompanyExists(db, company, false)) continue;
-    SyncDatabases(company, mode, skip);
-  }
+  for (const std::string& company : companies) SyncDatabases(company, mode, skip);
 }
 
 void _TTableARCustomer::SyncDatabases(const std::string& company, const std::string& mode,

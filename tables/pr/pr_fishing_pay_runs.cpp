@@ -3,6 +3,7 @@
 // and the trips' food and subscription costs spread over the crew by days.
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -380,27 +381,42 @@ void TFishingTripController::AddDeductions(const std::string& year, int32_t payR
     std::string Code;
     double Amount;
   };
+  PRDeductionObject& d = fDeductions->Obj();
+  // The deduction the table stands on, when it is his, open and of this period.
+  auto chargeable = [&]() -> std::optional<Open> {
+    const std::string code = BOff(d.PaymentCode->AsString());
+    if (StringMin(BOff(d.Employee->AsString()), BOff(employee)) != 0 || d.PayRunNumber->AsInteger() != 0 ||
+        !BOff(d.PayRunYear->AsString()).empty() || IsZeroEx(d.Amount->AsFloat(), kPRFishingZeroPower) || code.empty())
+      return std::nullopt;
+    uint32_t date = d.Date->AsDate();
+    if (const int32_t prepay = d.FishingPrepayID->AsInteger(); prepay != 0) {
+      fPrepay->SetIndexNumber(_TTablePrFishingTrPp::kByRecordId);
+      if (!fPrepay->Findkey({Variant(prepay)}))
+        throw Exception(zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s",
+                                       {std::to_string(prepay)}, 3036406));
+      date = fPrepay->Obj().DateTo->AsDate();
+    }
+    if (date < periodFrom || date > periodTo) return std::nullopt;
+    return Open{d.RecordId->AsInteger(), code, d.Amount->AsFloat()};
+  };
+  std::vector<int32_t> seen;
   std::vector<Open> taken;
   {
     TzvTableState state(*fDeductions);
     state.Index(kPrDeductionByEmployeePayRun)
         .Range({Variant(employee), Variant(std::string()), Variant(0)},
                {Variant(employee), Variant(std::string()), Variant(0)});
-    PRDeductionObject& d = fDeductions->Obj();
-    for (fDeductions->First(); !fDeductions->Eof(); fDeductions->Next()) {
-      const std::string code = BOff(d.PaymentCode->AsString());
-      if (IsZeroEx(d.Amount->AsFloat(), kPRFishingZeroPower) || code.empty()) continue;
-      uint32_t date = d.Date->AsDate();
-      if (const int32_t prepay = d.FishingPrepayID->AsInteger(); prepay != 0) {
-        fPrepay->SetIndexNumber(_TTablePrFishingTrPp::kByRecordId);
-        if (!fPrepay->Findkey({Variant(prepay)}))
-          throw Exception(zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s",
-                                         {std::to_string(prepay)}, 3036406));
-        date = fPrepay->Obj().DateTo->AsDate();
-      }
-      if (date >= periodFrom && date <= periodTo)
-        taken.push_back({d.RecordId->AsInteger(), code, d.Amount->AsFloat()});
-    }
+    for (fDeductions->First(); !fDeductions->Eof(); fDeductions->Next())
+      if (chargeable()) seen.push_back(d.RecordId->AsInteger());
+  }
+  {
+    // Another user's run of another ship may pay the same crew member now: each deduction is
+    // held to the end of this run and asked again, and only one still open is charged here.
+    TzvTableState state(*fDeductions);
+    state.Index(_TTablePrDeduction::kByRecordId);
+    for (int32_t id : seen)
+      if (FindkeyLockedUntilTransactionEnds(*fDeductions, {Variant(id)}))
+        if (const std::optional<Open> open = chargeable()) taken.push_back(*open);
   }
   if (taken.empty()) return;
   const EmployeeData data = ReadEmployee(db, employee);

@@ -16,6 +16,7 @@
 #include "foundation/utf8.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -428,8 +429,16 @@ void _TTableBATransSetup::InternalPost() {
   // The line and its journal's status are one change: a head that cannot be closed must not
   // leave the line written as paid behind it.
   RunInTransaction(Database(), [&] {
+    // The journal is held before its line is written and its lines are counted after: of two
+    // users paying its last two lines at once, the second counts the first's line paid.
+    TzvTable* heads = nullptr;
+    if (edited) {
+      heads = &GetTableMEPostedPaymentHead();
+      heads->SetIndexNumber(kKeyByRecordId);
+      if (!FindkeyLockedUntilTransactionEnds(*heads, {Variant(headId)})) heads = nullptr;
+    }
     TzvRecordTable::InternalPost();
-    if (!edited) return;
+    if (heads == nullptr) return;
     TzvTable& lines = GetTableBATransSetupLookup();
     lines.SetIndexNumber(_TTableBATransSetup::kByPaymentHeadRecordIdRecordPaid);
     lines.SetRange({Variant(headId)}, {Variant(headId)});
@@ -439,12 +448,9 @@ void _TTableBATransSetup::InternalPost() {
     const bool any = !lines.IsEmpty();
     lines.CancelRange();
     if (!any || unpaid > 0) return;
-    TzvTable& heads = GetTableMEPostedPaymentHead();
-    heads.SetIndexNumber(kKeyByRecordId);
-    if (!heads.Findkey({Variant(headId)})) return;
-    heads.Edit();
-    heads.FieldByNameZv("JournalStatus")->SetAsInteger(3);
-    heads.Post();
+    heads->Edit();
+    heads->FieldByNameZv("JournalStatus")->SetAsInteger(3);
+    heads->Post();
   });
 }
 

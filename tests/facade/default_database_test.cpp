@@ -45,7 +45,9 @@ TEST(FacadeDefaultDatabase, FactoryCopiesSettingsAndCountsNames) {
   TzvDefaultDatabase db;
   db.SetTableDefPath(::testing::TempDir());
   db.SetDirectory("/data");
-  db.SetUserId("jon");
+  // The administrator: any other user's connection reads the installation's maintenance mode,
+  // and there is no installation here.
+  db.SetUserId("admin");
   db.SetCountryDependentCode("IS");
   db.SetUserLanguage("EN");
   auto a = db.Factory("VH", false);
@@ -56,7 +58,7 @@ TEST(FacadeDefaultDatabase, FactoryCopiesSettingsAndCountsNames) {
   EXPECT_EQ(b->DatabaseName(), prefix + std::to_string(n + 1));
   EXPECT_EQ(a->TableDefPath(), db.TableDefPath());
   EXPECT_EQ(a->Directory(), "/data\\");
-  EXPECT_EQ(a->UserId(), "jon");
+  EXPECT_EQ(a->UserId(), "admin");
   EXPECT_EQ(a->CountryDependentCode(), "IS");
   EXPECT_EQ(a->UserLanguage(), "EN");
   EXPECT_EQ(a->Company(), "VH");

@@ -319,6 +319,17 @@ TEST_F(FacadeSettings, MaintenanceModeKeepsOutAllButTheAdministrator) {
     EXPECT_EQ(e.Message, "Kerfið er í viðhaldsham. Reyndu aftur síðar.");
   }
   EXPECT_TRUE(other->Connected());  // the connection stays made
+  // A further database of a company is kept out alike, made by the facade or by the user's own.
+  try {
+    db_->Factory("VH", true);
+    ADD_FAILURE() << "a further database connected in maintenance mode";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Kerfið er í viðhaldsham. Reyndu aftur síðar.");
+  }
+  {
+    auto own = db_->Factory("VH", false);
+    EXPECT_THROW(own->Open(), Exception);
+  }
   other->SetConnected(false);
   other->SetUserId("Admin");
   EXPECT_NO_THROW(other->SetConnected(true));

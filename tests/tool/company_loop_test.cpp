@@ -65,6 +65,20 @@ TEST_F(ToolCompanies, WalksTheRegisterOrOneCompany) {
   }
 }
 
+// The installation in maintenance mode keeps every user out but the administrator, as whom the
+// tool runs: it walks its companies as before.
+TEST_F(ToolCompanies, MaintenanceModeLeavesTheToolItsCompanies) {
+  std::string dir = Install("maintenance", {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}});
+  installations_.back()->Connect("VH", "admin")->SetSystemCtrlIntNumber(24955, 1);
+  EXPECT_THROW(installations_.back()->Connect("FT", "jon"), std::exception);
+  ToolResult r = RunTool(dir, {"-VendorInvoiceDelete"});
+  EXPECT_EQ(r.ExitCode, 0);
+  std::vector<std::string> expected = Head(dir);
+  for (const char* company : {"VH", "FT"})
+    for (const std::string& line : NoInvoices(company)) expected.push_back(line);
+  EXPECT_EQ(r.Lines, expected);
+}
+
 TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
   std::string dir = Install("export", {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}});
   // Neither -Export nor -Table: nothing to report for any company (no export error).

@@ -470,6 +470,55 @@ TEST_F(ARCustomerPost, OneNumberGivenTwiceAtOnceIsStoredOnceAndRefusedInWords) {
   }
 }
 
+// VH and FT mirror their customers into each other: a user in each adding one new number at once
+// wait for each other in turn, not in a circle. One is taken; the other finds the number taken in
+// its company, mirrored there a moment ago, and is told so.
+TEST_F(ARCustomerPost, OneNewNumberInTwoCompaniesMirroringEachOtherAtOnceGoesThroughOnce) {
+  Mirror("VH;FT", "ALL", "");
+  {
+    auto ft = Connect("jon", "FT");
+    for (const auto& [key, value] : {std::pair{20634, "VH;FT"}, std::pair{20635, "ALL"}, std::pair{20636, ""}})
+      ft->SetGeCtrlString(key, value);
+    Add<_TTableARGroup>(*ft, {{"GroupId", "HEILD"}, {"Description", "Heildsala"}});
+    Add<_TTableARLedgerCodes>(*ft, {{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
+  }
+  auto number = [](int round) { return std::to_string(1200 + round); };
+  auto stored = [&](TzvDefaultDatabase& db, int round) {
+    _TTableARCustomer t(&db);
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+    return n;
+  };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "mirrors", TwoUserRounds(),
+      {.Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn", station == 0 ? "VH" : "FT");
+             try {
+               _TTableARCustomer t(db.get());
+               t.Open();
+               t.Insert();
+               t.Obj().Name->SetAsString(station == 0 ? "Úr VH" : "Úr FT");
+               t.Obj().Number->SetAsString(number(round));
+               t.Obj().PaymentMode->SetAsString("");
+               t.Validate(nullptr);
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "Þegar er til skuldunautur með þessu númeri.", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             auto ft = Connect("jon", "FT");
+             const int inVH = stored(*db_, round), inFT = stored(*ft, round);
+             return OneTakenOneRefused(first, second, inVH, 1) + (inFT == 1 ? "" : ", FT holds " + std::to_string(inFT));
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
 // Customers and prospects share one number space: a customer and a prospect of one number added by
 // two users at once leave one of them, and the other user meets the refusal of the other register.
 TEST_F(ARCustomerPost, ACustomerAndAProspectOfOneNumberAtOnceLeaveOne) {

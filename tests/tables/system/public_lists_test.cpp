@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/table_utils.h"
@@ -19,10 +20,13 @@
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/customs_shared_tables.h"
 #include "tables/gl/gl_currency.h"
+#include "recman/operations.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/or/me_payment_heads.h"
 #include "tables/system/public_shared_tables.h"
 #include "tables/system/system_printers.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -315,17 +319,81 @@ TEST_F(BankTransfer, TheLastUnpaidLineEditedIntoPaidClosesTheJournal) {
 
 TEST_F(BankTransfer, ALineIsNotPaidWhenItsJournalCannotBeClosed) {
   Pay(2);
-  // The posted heads' file goes: closing the journal must fail, and with it the line.
-  heads_.Close();
-  std::filesystem::remove(dir_ / "DATA" / "COMPANY" / "VH" / "MEPPHEAD.DAT");
+  // Another user holds the journal and does not let go: closing it must fail, and with it the
+  // line. (The journal is held before the line is written, on a file open since the first line
+  // was paid: a file taken away under it no longer fails the close.)
+  auto other = Connect("anna");
+  other->StartTransaction();
+  _TTableMEPostedPaymentHead held(other.get());
+  held.Open();
+  ASSERT_TRUE(FindkeyLockedUntilTransactionEnds(held, {Variant(head_)}));
+  const recman::RecordManagerSettings saved = recman::CurrentRecordManagerSettings();
+  recman::RecordManagerSettings quick = saved;
+  quick.lockWaitMilliseconds = 0;
+  recman::ConfigureRecordManager(quick);
   lines_.SetIndexNumber(0);
   ASSERT_TRUE(lines_.Findkey({Variant(3)}));
   lines_.Edit();
   lines_.Obj().RecordPaid->SetAsBoolean(true);
   EXPECT_ANY_THROW(lines_.Post());
+  recman::ConfigureRecordManager(saved);
+  other->Rollback();
   if (lines_.State() != dsBrowse) lines_.Cancel();
   ASSERT_TRUE(lines_.Findkey({Variant(3)}));
   EXPECT_FALSE(lines_.Obj().RecordPaid->AsBoolean());
+  EXPECT_EQ(Status(), 1);
+}
+
+// Two users each pay one of the last two unpaid lines of a journal at the same moment: whichever
+// writes second finds every line paid and closes the journal.
+TEST_F(BankTransfer, TwoUsersPayingTheLastTwoLinesAtOnceCloseTheJournal) {
+  std::vector<int32_t> journals, lines[2];
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "transfers", testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int) {
+             heads_.Insert();
+             heads_.Obj().JournalStatus->SetAsInteger(1);
+             heads_.Post();
+             head_ = heads_.Obj().RecordId->AsInteger();
+             journals.push_back(head_);
+             AddLine(true);
+             for (auto& line : lines) {
+               AddLine(false);
+               line.push_back(lines_.Obj().RecordId->AsInteger());
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableBATransSetup t(db.get());
+             t.Open();
+             if (!t.Findkey({Variant(lines[station][round])})) return 2;
+             t.Edit();
+             t.Obj().RecordPaid->SetAsBoolean(true);
+             together();
+             try {
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             head_ = journals[round];
+             const int32_t status = Status();
+             int paid = 0;
+             for (auto& line : lines) {
+               lines_.SetIndexNumber(0);
+               paid += lines_.Findkey({Variant(line[round])}) && lines_.Obj().RecordPaid->AsBoolean();
+             }
+             if (first != 0 || second != 0 || paid != 2 || status != 3)
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                      std::to_string(paid) + " lines paid, the journal's status " + std::to_string(status);
+             return "";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 }  // namespace

@@ -528,5 +528,78 @@ TEST_F(DemoFishingPayRuns, TwoUsersSettlingOneShipAtOncePayItsCrewOnce) {
   }
 }
 
+// Two users settle the month of the two ships at the same moment, one crew on both: each writes
+// a crew member's payment info into its run at once. His open union fee is charged in one of the
+// two runs, the one it is marked to.
+TEST_F(DemoFishingPayRuns, TwoUsersPayingOneCrewMemberInTwoShipsRunsAtOnceChargeHisDeductionOnce) {
+  const int y = std::stoi(year_);
+  const char* ships[] = {"2020", "1515"};
+  const int32_t numbers[] = {30, 31};
+  // The union fee charged in a run, and the union-fee deductions marked to it.
+  auto charged = [&](int32_t run) {
+    double sum = 0;
+    for (const auto& [employee, codes] : Lines(run))
+      if (codes.count("400")) sum += codes.at("400").Amount;
+    return sum;
+  };
+  auto marked = [&](int32_t run) {
+    _TTablePrDeduction d(db_.get());
+    d.Open();
+    double sum = 0;
+    for (d.First(); !d.Eof(); d.Next())
+      if (d.Obj().PayRunNumber->AsInteger() == run && d.Obj().PayRunYear->AsString() == year_ &&
+          d.Obj().PaymentCode->AsString() == "400")
+        sum += d.Obj().Amount->AsFloat();
+    return sum;
+  };
+  const testing::TTwoUserRounds result = testing::RunTwoUserRounds(
+      dir_ / "two-ships", testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int) {
+             // The two runs are there without their crews, the crew's union fee open.
+             for (int32_t run : {kDemoFishingTripPayRun, 30, 31})
+               if (PrPayRunExists(*db_, run, year_, false)) ASSERT_TRUE(PrDeletePayRun(*db_, year_, run));
+             _TTablePrPayRun runs(db_.get());
+             runs.Open();
+             for (int i = 0; i < 2; ++i) {
+               runs.Insert();
+               runs.Obj().PayRunType->SetAsInteger(kPrFishingTripPayRun);
+               runs.Obj().Number->SetAsInteger(numbers[i]);
+               runs.Obj().Year->SetAsString(year_);
+               runs.Obj().Ship->SetAsString(ships[i]);
+               runs.Obj().Monthly->SetAsBoolean(true);
+               runs.Post();
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             TFishingTripController controller(db.get());
+             try {
+               together();
+               controller.CreatePaymentInfoForEmployee(year_, numbers[station], "1", 10, PackDate(y, 1, 1),
+                                                       PackDate(y, 1, 31), PackDate(y, 2, 1), "", TPaymentCodeList(),
+                                                       false);
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             const double fees[] = {charged(30), charged(31)}, deductions[] = {marked(30), marked(31)};
+             std::string failure;
+             if (first != 0 || second != 0)
+               failure = "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+             for (int i = 0; i < 2; ++i)
+               if (fees[i] != deductions[i])
+                 failure += ", union fee " + std::to_string(fees[i]) + " charged in run " +
+                            std::to_string(numbers[i]) + ", " + std::to_string(deductions[i]) + " marked to it";
+             if (deductions[0] + deductions[1] != 2500) failure += ", his fee not charged once";
+             return failure;
+           }});
+  EXPECT_TRUE(result.Failures.empty()) << ::testing::PrintToString(result.Failures);
+}
+
 }  // namespace
 }  // namespace zv
