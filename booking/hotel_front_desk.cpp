@@ -194,9 +194,12 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     // Asked under the room's lock: a party another desk has just checked in is in the room here.
     LockRoom(hotelId, roomNumber);
     if (fDb.GetGeCtrlNumber(kMustCheckOutRoomBeforeUse) == 1) {
+      // A party whose stay is open is in the room whatever time this check-in asks for: the stored
+      // check-in may be the clock's of a check-in made today, and a time at or before it would
+      // close the party's stay and mark its guests away without a word.
       std::string holder;
       double since = 0;
-      if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since) && since < CheckinTime)
+      if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since))
         Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, holder}, 3027364);
     }
     const double day = std::trunc(CheckinTime);
