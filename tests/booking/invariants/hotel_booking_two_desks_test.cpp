@@ -1,11 +1,15 @@
 // Two desks acting on one stored hotel booking at once, each on a connection of its own, released
 // together: moving one allocated room, changing one room-type booking's count. Whatever order they
 // take, the booking ends as the two changes one after the other leave it (hotel_booking_invariants.h).
+// Then two desks at random across the hotel service's operations on three bookings, ending with the
+// same invariants.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "booking/booking_holds.h"
+#include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
 #include "booking/services_registry.h"
 #include "engine/table_ids.h"
@@ -15,6 +19,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/booking/invariants/hotel_booking_invariants.h"
+#include "tests/support/random_stations.h"
 #include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
@@ -117,6 +122,150 @@ TEST_F(HotelBookingTwoDesks, TwoDesksChangingOneRoomTypeBookingsCountLeaveOneCou
         return std::string();
       }});
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// The operations of one desk on its own connection: room-type bookings made, rooms allocated,
+// moved, given back, counts changed, parties checked in and out, waiting-list entries, over the
+// first three weeks of March on the bookings H1 to H3.
+class HotelServicesRandom : public HotelBookingTwoDesks {
+protected:
+  struct TDesk {
+    std::unique_ptr<TzvDefaultDatabase> Db;
+    std::shared_ptr<THotelServiceImpl> Service;
+    std::unique_ptr<TEMResourceBookingServiceTableImp> Rows;
+  };
+  // (record id, booking, room, master, from, to, reserved) of the rows of the hotel's double rooms.
+  struct TRow {
+    int32_t Id, Master, Reserved, Use;
+    std::string Number, Room;
+    double From, To;
+  };
+  static std::vector<TRow> RowsOf(TzvDefaultDatabase& db) {
+    std::vector<TRow> rows;
+    TzvTable& t = db.SharedTable(IDTABLEEMRESOURCEBOOKING);
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByNameZv("GroupId")->AsString() == "DBL")
+        rows.push_back({t.FieldByNameZv("RecordId")->AsInteger(), t.FieldByNameZv("ResourceLinkMasterRecId")->AsInteger(),
+                        t.FieldByNameZv("NumberOfResourcesReserved")->AsInteger(),
+                        t.FieldByNameZv("UseStatus")->AsInteger(), t.FieldByNameZv("BookingNumber")->AsString(),
+                        t.FieldByNameZv("ResourceCode")->AsString(), t.FieldByNameZv("DateFrom")->AsFloat(),
+                        t.FieldByNameZv("DateTo")->AsFloat()});
+    return rows;
+  }
+  template <class P>
+  static const TRow* Pick(std::mt19937& random, const std::vector<TRow>& rows, P&& wanted) {
+    std::vector<const TRow*> fit;
+    for (const TRow& r : rows)
+      if (wanted(r)) fit.push_back(&r);
+    return fit.empty() ? nullptr : fit[random() % fit.size()];
+  }
+  static std::pair<double, double> Stay(std::mt19937& random) {
+    const int from = 1 + static_cast<int>(random() % 18);
+    return {Mar(from), Mar(from + 1 + static_cast<int>(random() % 3))};
+  }
+  std::vector<TRandomOperation> Operations(const std::shared_ptr<TDesk>& d) {
+    auto number = [](std::mt19937& random) { return "H" + std::to_string(1 + random() % 3); };
+    return {
+        {"book rooms of a type",
+         [this, d, number](std::mt19937& random) {
+           const std::string n = number(random);
+           const auto [from, to] = Stay(random);
+           const int32_t rooms = 1 + static_cast<int32_t>(random() % 2);
+           // The row and its selection row in one write, as the hotel service's store makes them.
+           WriteHoldingBookings(*d->Db, {.Numbers = {n}}, [&] {
+             const int32_t master = d->Rows->BookResource(Request(n, "DBL", "", from, to, rooms));
+             TzvTable& t = d->Db->SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
+             t.Insert();
+             t.FieldByNameZv("ResourceBookingRecId")->SetAsInteger(master);
+             t.FieldByNameZv("HotelRoomPriceRecId")->SetAsInteger(setup_);
+             t.FieldByNameZv("AllocateFrom")->SetAsFloat(from);
+             t.FieldByNameZv("AllocateTo")->SetAsFloat(to);
+             t.FieldByNameZv("RoomCount")->SetAsInteger(rooms);
+             t.Post();
+           });
+         },
+         2},
+        {"allocate a room",
+         [this, d](std::mt19937& random) {
+           const auto rows = RowsOf(*d->Db);
+           const TRow* m = Pick(random, rows, [](const TRow& r) { return r.Room.empty() && r.Reserved > 0; });
+           if (m == nullptr) return;
+           const char* room = random() % 2 == 0 ? "101" : random() % 2 == 0 ? "102" : "103";
+           d->Service->AllocateHotelRoom(m->Number, "DBL", room, m->Id, m->From, m->To, hotel_, setup_, 0, -1);
+         },
+         2},
+        {"move a room",
+         [this, d](std::mt19937& random) {
+           const auto rows = RowsOf(*d->Db);
+           const TRow* r = Pick(random, rows, [](const TRow& x) { return !x.Room.empty() && x.Use == 0; });
+           if (r == nullptr) return;
+           const auto [from, to] = Stay(random);
+           d->Service->ChangeHotelRoomBooking(r->Id, setup_, from, to, "", 0);
+         }},
+        {"give a room back",
+         [d](std::mt19937& random) {
+           const auto rows = RowsOf(*d->Db);
+           const TRow* r = Pick(random, rows, [](const TRow& x) { return !x.Room.empty() && x.Use == 0; });
+           if (r != nullptr) d->Service->DeAllocateHotelRoom(r->Id, r->From, r->To, 0);
+         }},
+        {"change a count",
+         [this, d](std::mt19937& random) {
+           const auto rows = RowsOf(*d->Db);
+           const TRow* m = Pick(random, rows, [](const TRow& r) { return r.Room.empty() && r.Reserved > 0; });
+           if (m == nullptr) return;
+           d->Service->ChangeHotelRoomTypeBooking(m->Id, setup_, setup_, m->From, m->To,
+                                                  1 + static_cast<int32_t>(random() % 3), 0, 0);
+         },
+         2},
+        {"check in",
+         [this, d](std::mt19937& random) {
+           const auto rows = RowsOf(*d->Db);
+           const TRow* r = Pick(random, rows, [](const TRow& x) { return !x.Room.empty() && x.Use != 1; });
+           if (r != nullptr) d->Service->CheckInRoom(r->Number, hotel_, r->Room, r->From + 14.0 / 24);
+         }},
+        {"check out",
+         [this, d](std::mt19937& random) {
+           const auto rows = RowsOf(*d->Db);
+           const TRow* r = Pick(random, rows, [](const TRow& x) { return !x.Room.empty() && x.Use == 1; });
+           if (r != nullptr) d->Service->CheckoutRoom(r->Number, hotel_, r->Room, r->To + 10.0 / 24);
+         }},
+        {"waiting-list entry",
+         [this, d, number](std::mt19937& random) {
+           std::vector<std::unique_ptr<TWaitListBooking>> entries;
+           auto e = std::make_unique<TWaitListBooking>();
+           e->ResourceOwnerRecId = hotel_;
+           e->ResourceGroupId = "DBL";
+           e->ResourceGroupCount = 1;
+           const auto [from, to] = Stay(random);
+           e->ArrivalDate = from;
+           e->DepartureDate = to;
+           entries.push_back(std::move(e));
+           d->Service->WaitListToDb(entries, number(random));
+         }},
+    };
+  }
+  std::shared_ptr<TDesk> Desk(int station) {
+    auto d = std::make_shared<TDesk>();
+    d->Db = Connect(station == 0 ? "anna" : "bjorn");
+    d->Service = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*d->Db));
+    d->Rows = std::make_unique<TEMResourceBookingServiceTableImp>(*d->Db);
+    return d;
+  }
+};
+
+TEST_F(HotelServicesRandom, TwoDesksAtRandomKeepTheHotelBookingsWhole) {
+  for (const char* n : {"H1", "H2", "H3"}) Book(kEMKindHotel, n, Mar(1), Mar(28), "HOT1");
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 31, RandomSteps(20),
+      [this](int station) {
+        auto d = Desk(station);
+        return TStationOperations{Operations(d), d};
+      },
+      [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; });
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(HotelBookingInvariants(*db_), "");
 }
 
 }  // namespace
