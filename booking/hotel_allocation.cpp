@@ -53,21 +53,22 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
   if (IsEmptyString(hotelBookingId)) HotelAllocationRaise("Bókunarnúmer má ekki vera autt", {}, 3028143);
   if (IsEmptyString(roomTypeId)) HotelAllocationRaise("Herbergistegund má ekki vera auð", {}, 3028144);
   if (IsEmptyString(roomId)) HotelAllocationRaise("Herbergisnúmer má ekki vera autt", {}, 3028145);
-  EMBookingExists(fDb, hotelBookingId, true);
-  double deadline = 0;
-  bool confirmed = false;
-  {
-    TzvTable& bookings = Table(TCursor::Bookings);
-    TzvTableState state(bookings);
-    state.Index(kEMBookingByNumber);
-    if (bookings.Findkey({Variant(hotelBookingId)})) {
-      deadline = D(bookings, "ConfirmationDeadline");
-      confirmed = I(bookings, "ConfirmationStatus") == kEMConfirmationConfirmed;
-    }
-  }
-  if (confirmed) deadline = 0;
   int32_t id = 0;
-  Write([&] {
+  // The booking's confirmation as it stands under its hold.
+  Write({.Numbers = {hotelBookingId}}, [&] {
+    EMBookingExists(fDb, hotelBookingId, true);
+    double deadline = 0;
+    bool confirmed = false;
+    {
+      TzvTable& bookings = Table(TCursor::Bookings);
+      TzvTableState state(bookings);
+      state.Index(kEMBookingByNumber);
+      if (bookings.Findkey({Variant(hotelBookingId)})) {
+        deadline = D(bookings, "ConfirmationDeadline");
+        confirmed = I(bookings, "ConfirmationStatus") == kEMConfirmationConfirmed;
+      }
+    }
+    if (confirmed) deadline = 0;
     {
       TzvTable& rows = Table(TCursor::HotelroomBookings);
       TzvTableState state(rows);
@@ -163,7 +164,7 @@ bool THotelServiceImpl::RoomsAllocatedBeyondReserved(int32_t roomTypeBooking, in
 bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime,
                                             int32_t /*fullTimeAllocated*/) {
   bool result = false;
-  Write([&] {
+  Write({.ResourceBookings = {recordId}}, [&] {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
     state.Index(kKeyByRecordId);
@@ -237,7 +238,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
 void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, double toTime,
                                          int32_t /*fullTimeAllocated*/) {
   if (toTime < fromTime) HotelAllocationRaise("Til má ekki vera á undan frá", {}, 3029260);
-  Write([&] {
+  Write({.ResourceBookings = {recordId}}, [&] {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
     state.Index(kKeyByRecordId);

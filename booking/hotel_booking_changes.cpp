@@ -89,26 +89,27 @@ void MovePrices(TzvTable& prices, const TPriceRows& rows, int32_t roomTypeBookin
 
 int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, int32_t PriceRecID, double NewDateFrom,
                                                   double NewDateTo, const std::string& ExtraDesc, int32_t LabelColor) {
-  int32_t hotelId = 0, roomTypeBooking = 0, oldSetup = 0;
-  std::string bookingNumber, room;
-  double oldFrom = 0, oldTo = 0;
-  {
-    TzvTable& rb = Table(TCursor::ResourceBookings);
-    TzvTableState state(rb);
-    state.Index(kKeyByRecordId);
-    if (!rb.Findkey({Variant(ResourceBookingRecID)}))
-      HotelBookingChangesRaise("Finn ekki forðabókun með auðkennið %s", {N(ResourceBookingRecID)}, 3032869);
-    hotelId = I(rb, "ResourceOwnerRecId");
-    bookingNumber = S(rb, "BookingNumber");
-    room = S(rb, "ResourceCode");
-    oldFrom = D(rb, "DateFrom");
-    oldTo = D(rb, "DateTo");
-    roomTypeBooking = I(rb, "ResourceLinkMasterRecId");
-    // The room leaves the selection row of the set-up it was booked under, which the move may change.
-    oldSetup = I(rb, "PriceRecId");
-  }
   int32_t result = 0;
-  Write([&] {
+  // The room as it stands under its booking's hold: another desk's move of it is committed by then.
+  Write({.ResourceBookings = {ResourceBookingRecID}}, [&] {
+    int32_t hotelId = 0, roomTypeBooking = 0, oldSetup = 0;
+    std::string bookingNumber, room;
+    double oldFrom = 0, oldTo = 0;
+    {
+      TzvTable& rb = Table(TCursor::ResourceBookings);
+      TzvTableState state(rb);
+      state.Index(kKeyByRecordId);
+      if (!rb.Findkey({Variant(ResourceBookingRecID)}))
+        HotelBookingChangesRaise("Finn ekki forðabókun með auðkennið %s", {N(ResourceBookingRecID)}, 3032869);
+      hotelId = I(rb, "ResourceOwnerRecId");
+      bookingNumber = S(rb, "BookingNumber");
+      room = S(rb, "ResourceCode");
+      oldFrom = D(rb, "DateFrom");
+      oldTo = D(rb, "DateTo");
+      roomTypeBooking = I(rb, "ResourceLinkMasterRecId");
+      // The room leaves the selection row of the set-up it was booked under, which the move may change.
+      oldSetup = I(rb, "PriceRecId");
+    }
     TzvTable& rows = Table(TCursor::HotelroomBookings);
     TzvTableState state(rows);
     state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
@@ -156,33 +157,36 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
                                                       int32_t OldPriceRecID, double NewDateFrom, double NewDateTo,
                                                       int32_t NewReservation, double /*Price*/, int32_t LabelColor) {
   const int32_t R = ResourceBookingRecID, P = PriceRecID, OP = OldPriceRecID, rooms = NewReservation;
-  double oldFrom = 0, oldTo = 0;
-  {
-    TzvTable& rb = Table(TCursor::ResourceBookings);
-    TzvTableState state(rb);
-    state.Index(kKeyByRecordId);
-    if (!rb.Findkey({Variant(R)})) HotelBookingChangesRaise("Finn ekki herbergjategundar bókun með auðkennið %s", {N(R)}, 3033098);
-    oldFrom = D(rb, "DateFrom");
-    oldTo = D(rb, "DateTo");
-  }
   auto& rows = static_cast<_TTableEMHotelroomBookings&>(Table(TCursor::HotelroomBookings));
-  int32_t allocated = 0, count = 0, oldRowId = 0;
-  {
-    TzvTableState state(rows);
-    state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
-    if (!FindSelection(rows, R, OP, oldFrom, oldTo))
-      HotelBookingChangesRaise("Finn ekki herbergjabókun með herbergjategundar bókunar auðkennið %s, verðauðkennið %s, tímabil %s - %s",
-            {N(R), N(OP), HotelBookingChangesDateTimeText(oldFrom), HotelBookingChangesDateTimeText(oldTo)}, 3033124);
-    allocated = I(rows, "Allocated");
-    count = I(rows, "RoomCount");
-    oldRowId = I(rows, "RecordId");
-  }
-  const int32_t A = allocated, C = count;
   int32_t R2 = R;
   // A selection row deleted here leaves its dated prices for the move below.
   TzvTableState keepPrices;
   keepPrices.Switch(rows.DeleteResourceBookingPrices, false);
-  Write([&] {
+  // The room-type booking and its selection row as they stand under the booking's hold: the count
+  // another desk has just changed is the one this change starts from.
+  Write({.ResourceBookings = {R}}, [&] {
+    double oldFrom = 0, oldTo = 0;
+    {
+      TzvTable& rb = Table(TCursor::ResourceBookings);
+      TzvTableState state(rb);
+      state.Index(kKeyByRecordId);
+      if (!rb.Findkey({Variant(R)}))
+        HotelBookingChangesRaise("Finn ekki herbergjategundar bókun með auðkennið %s", {N(R)}, 3033098);
+      oldFrom = D(rb, "DateFrom");
+      oldTo = D(rb, "DateTo");
+    }
+    int32_t allocated = 0, count = 0, oldRowId = 0;
+    {
+      TzvTableState state(rows);
+      state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
+      if (!FindSelection(rows, R, OP, oldFrom, oldTo))
+        HotelBookingChangesRaise("Finn ekki herbergjabókun með herbergjategundar bókunar auðkennið %s, verðauðkennið %s, tímabil %s - %s",
+              {N(R), N(OP), HotelBookingChangesDateTimeText(oldFrom), HotelBookingChangesDateTimeText(oldTo)}, 3033124);
+      allocated = I(rows, "Allocated");
+      count = I(rows, "RoomCount");
+      oldRowId = I(rows, "RecordId");
+    }
+    const int32_t A = allocated, C = count;
     // The selection row's dated prices as they stand: a room-type booking emptied into another is
     // deleted by the resource booking service with its selection rows and their prices.
     TzvTable& prices = Table(TCursor::ResourceBookingPrices);

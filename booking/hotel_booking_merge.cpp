@@ -49,62 +49,64 @@ THotelRoomBooking& MergeTargetRoomBooking(THotelServiceImpl& service, THotelBook
 }  // namespace
 
 void THotelServiceImpl::MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) {
-  // One booking under two spellings (letter case, trailing blanks) is the same booking too.
-  const int32_t fromId = GetEMBookingIdOf(bookingNumberFrom);
-  const int32_t toId = GetEMBookingIdOf(bookingNumberTo);
-  if (bookingNumberFrom == bookingNumberTo || (fromId != -1 && fromId == toId))
-    RaiseMergeRefusal("Sama bókunarnúmer fyrir bókun frá og til (%s)", {bookingNumberFrom}, 3033172);
-  if (fromId == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberFrom}, 3033173);
-  if (toId == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberTo}, 3033174);
-  // The merge gives up the source's rooms: a stay begun or ended on them (a guest in his room, a
-  // stay's history) keeps its booking, as the booking's delete keeps it.
-  if (std::string inUse; !EMBooking_CanDeleteHotelBooking(GetDatabase(), fromId, inUse))
-    throw EHotelServiceException(inUse);
-  const std::unique_ptr<THotelBooking> source = GetHotelBooking(bookingNumberFrom);
-  const std::unique_ptr<THotelBooking> target = GetHotelBooking(bookingNumberTo);
-  if (source->HotelNumber() != target->HotelNumber())
-    RaiseMergeRefusal("Ekki er hægt að sameina bókanir af mismunandi hótelum", {}, 3032122);
+  // Both bookings as they stand under their holds: a merge another desk has just made of either
+  // is committed by then, and the source's room-type bookings it gave up are not given up twice.
+  Write({.Numbers = {bookingNumberFrom, bookingNumberTo}}, [&] {
+    // One booking under two spellings (letter case, trailing blanks) is the same booking too.
+    const int32_t fromId = GetEMBookingIdOf(bookingNumberFrom);
+    const int32_t toId = GetEMBookingIdOf(bookingNumberTo);
+    if (bookingNumberFrom == bookingNumberTo || (fromId != -1 && fromId == toId))
+      RaiseMergeRefusal("Sama bókunarnúmer fyrir bókun frá og til (%s)", {bookingNumberFrom}, 3033172);
+    if (fromId == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberFrom}, 3033173);
+    if (toId == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberTo}, 3033174);
+    // The merge gives up the source's rooms: a stay begun or ended on them (a guest in his room, a
+    // stay's history) keeps its booking, as the booking's delete keeps it.
+    if (std::string inUse; !EMBooking_CanDeleteHotelBooking(GetDatabase(), fromId, inUse))
+      throw EHotelServiceException(inUse);
+    const std::unique_ptr<THotelBooking> source = GetHotelBooking(bookingNumberFrom);
+    const std::unique_ptr<THotelBooking> target = GetHotelBooking(bookingNumberTo);
+    if (source->HotelNumber() != target->HotelNumber())
+      RaiseMergeRefusal("Ekki er hægt að sameina bókanir af mismunandi hótelum", {}, 3032122);
 
-  target->FromDate = std::min(target->FromDate, source->FromDate);
-  target->ToDate = std::max(target->ToDate, source->ToDate);
-  target->NumberOfNights = static_cast<int32_t>(std::trunc(target->ToDate) - std::trunc(target->FromDate));
-  target->RoomBookings()->FromDate = target->FromDate;
-  target->RoomBookings()->ToDate = target->ToDate;
+    target->FromDate = std::min(target->FromDate, source->FromDate);
+    target->ToDate = std::max(target->ToDate, source->ToDate);
+    target->NumberOfNights = static_cast<int32_t>(std::trunc(target->ToDate) - std::trunc(target->FromDate));
+    target->RoomBookings()->FromDate = target->FromDate;
+    target->RoomBookings()->ToDate = target->ToDate;
 
-  // The target's rooms keep the status its confirmation gives them, the merged ones with them.
-  const bool confirmed = target->ConfirmationStatus == _cbEMBookingConfirmationStatusConfirmed;
-  const TComboBox_EMReservationStatus status = confirmed ? _cbEMRsConfirmed : _cbEMRsReserved;
-  std::vector<THotelRoomBooking*> grown;
-  const THotelRoomBookings& sourceRooms = *source->RoomBookings();
-  for (int i = 0; i < sourceRooms.Count(); ++i) {
-    const THotelRoomBooking& from = sourceRooms.GetBooking(i);
-    // A room-type booking left with nothing booked brings nothing.
-    if (from.Requested() == 0 && from.Reserved() == 0) continue;
-    THotelRoomBooking& to = MergeTargetRoomBooking(*this, *target, from);
-    to.SetRequested(to.Requested() + from.Requested());
-    to.SetReserved(to.Reserved() + from.Reserved());
-    if (confirmed) to.Confirmed += from.Reserved();
-    const THoteRoomBookingOptionSelectionList& selections = from.GetHoteRoomBookingOptionSelectionList();
-    for (int k = 0; k < selections.Count(); ++k) {
-      const THoteRoomBookingOptionSelection& s = selections.GetSelection(k);
-      THoteRoomBookingOptionSelection* into = to.GetSelectionByRecordId(s.GetPriceRecID(), s.GetFromDate(), s.GetToDate());
-      if (into == nullptr) {
-        // The set-up as the target's customer has it on the selection's first day.
-        auto made = THoteRoomBookingOptionSelection::CreateNew(
-            GetRoomOptionSelection(s.GetPriceRecID(), target->CustomerNumber(), s.GetFromDate()), 0, 0, &to,
-            s.GetFromDate(), s.GetToDate());
-        into = made.get();
-        to.AddRoomOptionSelection(std::move(made));
+    // The target's rooms keep the status its confirmation gives them, the merged ones with them.
+    const bool confirmed = target->ConfirmationStatus == _cbEMBookingConfirmationStatusConfirmed;
+    const TComboBox_EMReservationStatus status = confirmed ? _cbEMRsConfirmed : _cbEMRsReserved;
+    std::vector<THotelRoomBooking*> grown;
+    const THotelRoomBookings& sourceRooms = *source->RoomBookings();
+    for (int i = 0; i < sourceRooms.Count(); ++i) {
+      const THotelRoomBooking& from = sourceRooms.GetBooking(i);
+      // A room-type booking left with nothing booked brings nothing.
+      if (from.Requested() == 0 && from.Reserved() == 0) continue;
+      THotelRoomBooking& to = MergeTargetRoomBooking(*this, *target, from);
+      to.SetRequested(to.Requested() + from.Requested());
+      to.SetReserved(to.Reserved() + from.Reserved());
+      if (confirmed) to.Confirmed += from.Reserved();
+      const THoteRoomBookingOptionSelectionList& selections = from.GetHoteRoomBookingOptionSelectionList();
+      for (int k = 0; k < selections.Count(); ++k) {
+        const THoteRoomBookingOptionSelection& s = selections.GetSelection(k);
+        THoteRoomBookingOptionSelection* into = to.GetSelectionByRecordId(s.GetPriceRecID(), s.GetFromDate(), s.GetToDate());
+        if (into == nullptr) {
+          // The set-up as the target's customer has it on the selection's first day.
+          auto made = THoteRoomBookingOptionSelection::CreateNew(
+              GetRoomOptionSelection(s.GetPriceRecID(), target->CustomerNumber(), s.GetFromDate()), 0, 0, &to,
+              s.GetFromDate(), s.GetToDate());
+          into = made.get();
+          to.AddRoomOptionSelection(std::move(made));
+        }
+        into->SetNumberOfRoomsReserved(into->Reserved() + s.Reserved());
+        into->SetNumberOfRoomsRequested(into->Requested() + s.Requested());
       }
-      into->SetNumberOfRoomsReserved(into->Reserved() + s.Reserved());
-      into->SetNumberOfRoomsRequested(into->Requested() + s.Requested());
+      to.ReservationStatus = status;
+      to.ConfirmationDeadline = target->ConfirmationDeadline;
+      if (std::find(grown.begin(), grown.end(), &to) == grown.end()) grown.push_back(&to);
     }
-    to.ReservationStatus = status;
-    to.ConfirmationDeadline = target->ConfirmationDeadline;
-    if (std::find(grown.begin(), grown.end(), &to) == grown.end()) grown.push_back(&to);
-  }
 
-  Write([&] {
     // Each room is held once: the source gives up the room-type bookings the target takes over
     // (their rows, rooms and guests' rooms) before the target books them.
     THotelRoomBookings& given = *source->RoomBookings();

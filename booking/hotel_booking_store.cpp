@@ -265,7 +265,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
   GivingBackOnFailure(ids, [&] {
     TzvTableState switches;
     SwitchStayFeeLines(switches, options.SkipHotelStayFeeItems);
-    Write([&] {
+    Write({.Numbers = {booking.BookingNumber()}}, [&] {
       {
         TzvTable& bookings = Table(TCursor::Bookings);
         TzvTableState state(bookings);
@@ -355,7 +355,7 @@ bool THotelServiceImpl::ConfirmHotelBooking(THotelBooking& hotelBooking) {
   TBookingIds ids;
   ids.TakeBooking(hotelBooking);
   GivingBackOnFailure(ids, [&] {
-    Write([&] {
+    Write({.Numbers = {hotelBooking.BookingNumber()}}, [&] {
       // Stored as no new booking: a prepaid one is billed by its room bookings, so only once
       // they are booked.
       StoreHotelBooking(hotelBooking, _cbEMRsReserved, {.SkipHotelStayFeeItems = true});
@@ -371,7 +371,7 @@ void THotelServiceImpl::ReserveRooms(THotelRoomBooking& booking) {
   TBookingIds ids;
   ids.TakeRoomBooking(booking);
   GivingBackOnFailure(ids, [&] {
-    Write([&] {
+    Write({.Numbers = {booking.BookingNumber}}, [&] {
       TEMBookResourceRequest r;
       r.BookingNumber = booking.BookingNumber;
       r.ResourceTypeId = booking.RoomTypeId;
@@ -417,7 +417,7 @@ void THotelServiceImpl::CancelHotelroomBooking(THotelRoomBooking& booking, int32
     for (auto& [guest, room] : guestRooms) guest->PutBackRoomId(room);
   });
   GivingBackOnFailure(ids, [&] {
-    Write([&] {
+    Write({.Numbers = {booking.BookingNumber}}, [&] {
       // The allocations of the cancelled set-up (all of them for the whole room booking).
       std::vector<THotelRoomAllocationRef> dropped;
       for (int i = 0, n = booking.Allocated(); i < n; ++i) {

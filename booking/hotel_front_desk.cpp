@@ -190,13 +190,16 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
                                     double CheckinTime) {
   if (IsEmptyString(roomNumber)) Raise("Herbergi verður að vera valið til við innskráningu", {}, 3027989);
   int32_t roomBookingId = 0;
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
     // Asked under the room's lock: a party another desk has just checked in is in the room here.
     LockRoom(hotelId, roomNumber);
     if (fDb.GetGeCtrlNumber(kMustCheckOutRoomBeforeUse) == 1) {
+      // A party whose stay is open is in the room whatever time this check-in asks for: the stored
+      // check-in may be the clock's of a check-in made today, and a time at or before it would
+      // close the party's stay and mark its guests away without a word.
       std::string holder;
       double since = 0;
-      if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since) && since < CheckinTime)
+      if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since))
         Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, holder}, 3027364);
     }
     const double day = std::trunc(CheckinTime);
@@ -220,19 +223,22 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     const TDeskBooking booking = DeskBooking(bookingNumber, 3027070);
     ChangeResourceBookingRecId(hotelId, roomNumber, booking.RecordId);
     const double now = LocalNow();
+    // The check-in stored: the clock's for a check-in of today, else the one asked for.
+    const double checkin = day == Today() ? now : CheckinTime;
     TzvTable& stays = Table(TCursor::HotelroomUsage);
     TzvTableState stayState(stays);
     {
       TzvTableState rangeState(stays);
       rangeState.Index(kEMHotelroomUsageByHotelRoom).Range({Variant(hotelId), Variant(roomNumber)},
                                            {Variant(hotelId), Variant(roomNumber)});
-      // Whoever is still in the room is out now: their stay closes, and so does their room
-      // booking, and their guests are no longer present.
+      // Whoever is still in the room is out when this party comes in: their stay closes then (not
+      // at the clock's time, which for a check-in entered afterwards would have both parties in the
+      // room at once), and so does their room booking, and their guests are no longer present.
       std::vector<std::string> others;
       for (stays.First(); !stays.Eof(); stays.Next()) {
         if (D(stays, "CheckoutTime") < MAX_DATE) continue;
         stays.Edit();
-        SetD(stays, "CheckoutTime", now);
+        SetD(stays, "CheckoutTime", std::max(checkin, D(stays, "CheckinTime")));
         stays.Post();
         if (StringMin(S(stays, "BookingNumber"), bookingNumber) != 0) others.push_back(S(stays, "BookingNumber"));
       }
@@ -244,7 +250,7 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     stays.Insert();
     SetS(stays, "BookingNumber", bookingNumber);
     SetS(stays, "RoomNumber", roomNumber);
-    SetD(stays, "CheckinTime", day == Today() ? now : CheckinTime);
+    SetD(stays, "CheckinTime", checkin);
     SetD(stays, "CheckoutTime", MAX_DATE);
     SetI(stays, "HotelId", hotelId);
     stays.Post();
@@ -265,7 +271,7 @@ void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, const std
 
 void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
                                      double CheckoutTime) {
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
     LockRoom(hotelId, roomNumber);
     const int32_t roomBookingId = CheckOutRoomBooking(bookingNumber, hotelId, roomNumber);
     if (roomBookingId == 0)
@@ -297,7 +303,7 @@ void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, int32_t h
 }
 
 void THotelServiceImpl::CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime) {
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
     const TDeskBooking booking = DeskBooking(bookingNumber, 3027072);
     double out = CheckoutTime;
     if (std::trunc(out) == Today()) out = LocalNow();
@@ -331,7 +337,7 @@ void THotelServiceImpl::CheckoutAllRooms(const std::string& bookingNumber, doubl
 
 void THotelServiceImpl::MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId,
                                       const std::string& roomNumber) {
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
     LockRoom(hotelId, roomNumber);
     if (CheckOutRoomBooking(bookingNumber, hotelId, roomNumber) == 0)
       Log(fDb, zvFormatString("Fann enga innskráða herbergjabókun fyrir hótelherbergi %s", {roomNumber}, 3030475),
@@ -389,9 +395,9 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
   if (fromRoomNumber == toRoomNumber)
     Raise("Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr", {},
           3028054);
-  const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
   const std::string hotelName = GetHotelNameFromHotelId(hotelId);
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
+    const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
     LockRooms(hotelId, fromRoomNumber, toRoomNumber);
     const double today = Today();
     int32_t capacity = 0, holder = -1;
@@ -483,19 +489,19 @@ void THotelServiceImpl::SwitchRooms(const std::string& bookingNumber, int32_t ho
   if (roomId1 == roomId2)
     Raise("Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr", {},
           3028054);
-  struct TCheckedIn {
-    int32_t Guests = 0, Most = 0;
-  };
-  auto checkedIn = [&](const std::string& room) {
-    TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
-    TzvTableState state(rb);
-    state.Index(kEMResourceBookingsByBookingResourceUse);
-    if (!rb.Findkey({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(_cbRbUsCheckedIn)}))
-      Raise("Herbergi %s er ekki innskráð á bókun %s.", {room, bookingNumber}, 3029262);
-    return TCheckedIn{I(rb, "ResourceLinkCount"), I(rb, "MaxResourceLinkCount")};
-  };
-  const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
+    const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
+    struct TCheckedIn {
+      int32_t Guests = 0, Most = 0;
+    };
+    auto checkedIn = [&](const std::string& room) {
+      TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
+      TzvTableState state(rb);
+      state.Index(kEMResourceBookingsByBookingResourceUse);
+      if (!rb.Findkey({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(_cbRbUsCheckedIn)}))
+        Raise("Herbergi %s er ekki innskráð á bókun %s.", {room, bookingNumber}, 3029262);
+      return TCheckedIn{I(rb, "ResourceLinkCount"), I(rb, "MaxResourceLinkCount")};
+    };
     // Both parties asked for under the rooms' locks: the switch acts on the rooms as they are now.
     LockRooms(hotelId, roomId1, roomId2);
     const TCheckedIn one = checkedIn(roomId1), two = checkedIn(roomId2);
@@ -562,10 +568,10 @@ void THotelServiceImpl::SetPresenceOfRoom(int32_t bookingRecId, const std::strin
 
 bool THotelServiceImpl::CancelCheckin(const std::string& bookingNumber, int32_t hotelId,
                                       const std::string& roomNumber) {
-  const int32_t bookingId = GetEMBookingID(fDb, bookingNumber);
   bool undone = false;
   int32_t lastRecordId = 0;
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
+    const int32_t bookingId = GetEMBookingID(fDb, bookingNumber);
     LockRoom(hotelId, roomNumber);
     {
       TzvTable& stays = Table(TCursor::HotelroomUsage);
@@ -593,10 +599,10 @@ bool THotelServiceImpl::CancelCheckin(const std::string& bookingNumber, int32_t 
 
 bool THotelServiceImpl::CancelCheckout(const std::string& bookingNumber, int32_t hotelId,
                                        const std::string& roomNumber) {
-  const int32_t bookingId = GetEMBookingID(fDb, bookingNumber);
   bool reopened = false;
   int32_t lastRecordId = 0;
-  Write([&] {
+  Write({.Numbers = {bookingNumber}}, [&] {
+    const int32_t bookingId = GetEMBookingID(fDb, bookingNumber);
     LockRoom(hotelId, roomNumber);
     // The room may have a party in it by now: a stay reopened beside it would put two parties in
     // one room. The party itself in the room again has no check-out left to undo.

@@ -371,18 +371,21 @@ bool THotelServiceImpl::MoveGuestRow(const std::string& bookingNumber, int32_t g
   TzvTable& guests = Table(TCursor::Participants);
   TzvTableState state(guests);
   state.Index(kKeyByRecordId);
-  if (!guests.Findkey({Variant(guestRecId)}) || I(guests, "EventBookingRecordId") != GetEMBookingIdOf(bookingNumber))
-    return false;
-  const std::string room = _BOff_(S(guests, "Resource"));
-  if (!from.empty() && StringMin(room, from) != 0) return false;
-  RunInTransaction(&fDb, [&] {
+  bool moved = false;
+  // The guest's room as it stands under the booking's hold.
+  WriteHoldingBookings(fDb, {.Numbers = {bookingNumber}}, [&] {
+    if (!guests.Findkey({Variant(guestRecId)}) || I(guests, "EventBookingRecordId") != GetEMBookingIdOf(bookingNumber))
+      return;
+    const std::string room = _BOff_(S(guests, "Resource"));
+    if (!from.empty() && StringMin(room, from) != 0) return;
     if (!room.empty() && StringMin(room, to) != 0) ::zv::UnlinkGuestFromRoom(fDb, bookingNumber, hotelId, room);
     if (!to.empty() && StringMin(room, to) != 0) ::zv::LinkGuestToRoom(fDb, bookingNumber, hotelId, to);
     guests.Edit();
     SetS(guests, "Resource", to);
     guests.Post();
+    moved = true;
   });
-  return true;
+  return moved;
 }
 
 bool THotelServiceImpl::LinkGuestToRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,

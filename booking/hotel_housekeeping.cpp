@@ -39,9 +39,10 @@ void THotelServiceImpl::SetRoomDirty(int32_t hotelId, const std::string& roomNum
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   state.Index(_TTableEMResource::kByNumberAndOwner);
-  if (!rooms.Findkey({Variant(roomNumber), Variant(hotelId)}))
-    HotelHousekeepingRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomNumber}, 3028045);
-  Write([&] {
+  Write({.Numbers = {BookingNumber}}, [&] {
+    if (!rooms.Findkey({Variant(roomNumber), Variant(hotelId)}))
+      HotelHousekeepingRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomNumber},
+                             3028045);
     rooms.Edit();
     rooms.FieldByNameZv("IsDirty")->SetAsBoolean(dirty);
     rooms.Post();

@@ -21,6 +21,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_hotel_setups.h"
 #include "tables/em/em_least_tables.h"
@@ -395,14 +396,20 @@ void THotelServiceImpl::persistRoomOptionsSelection(TMultiHotelroomOptionSelecti
 
 void THotelServiceImpl::removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) {
   const int32_t id = hotelroomOptionsSelection.GetRecordId();
-  if (!CanDeleteEMHotelroomOptionsSelection(fDb, id))
-    throw EHotelServiceException(
-        zvFormatString("Það er ekki hægt að eyða verði sem hefur verið notað í bókun", {}, 3028798));
   RunInTransaction(&fDb, [&] {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
     state.Index(kKeyByRecordId);
-    if (row.Findkey({Variant(id)})) row.Delete();
+    if (!row.Findkey({Variant(id)})) return;
+    // Asked under the hold of its room type's row, as a booking takes it, and then of the set-up,
+    // which every selection row written under it takes too: a booking another desk is storing
+    // under it is committed by then, and none is stored after.
+    HoldEMResourceGroupAsABookingDoes(row, I(row, "HotelId"), S(row, "RoomTypeId"));
+    if (!FindkeyLockedUntilTransactionEnds(row, {Variant(id)})) return;
+    if (!CanDeleteEMHotelroomOptionsSelection(fDb, id))
+      throw EHotelServiceException(
+          zvFormatString("Það er ekki hægt að eyða verði sem hefur verið notað í bókun", {}, 3028798));
+    row.Delete();
   });
 }
 

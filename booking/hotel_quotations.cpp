@@ -302,8 +302,9 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
   }
   messages.RaiseWhenAny();
   // Once every check passed: an earlier booking of the number goes, with its rows, in one
-  // transaction (a table object of its own: the service's cursors would be put back on it).
-  Write([&] {
+  // transaction (a table object of its own: the service's cursors would be put back on it), under
+  // its hold.
+  Write({.Numbers = {BookingNumber}}, [&] {
     std::unique_ptr<TzvTable> bookings = fDb.Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
     bookings->Open();
     bookings->SetIndexNumber(kEMBookingByNumber);

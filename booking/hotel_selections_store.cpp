@@ -11,6 +11,7 @@
 #include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/em/em_least_tables.h"
 
@@ -30,6 +31,14 @@ int32_t RoomBookingRecId(const THoteRoomBookingOptionSelection& selection) {
 }  // namespace
 
 void THotelServiceImpl::WriteSelectionFields(TzvTable& rows, const THoteRoomBookingOptionSelection& selection) {
+  // The set-up held to the end of the write, as its removal holds it: removed by another user
+  // meanwhile, the write is refused in words instead of naming a set-up that is gone.
+  if (const int32_t setup = selection.GetPriceRecID(); setup > 0) {
+    TzvTable& setups = *fDb.ReturnTable(&k_TTableEMHotelroomOptionsSelectionClass);
+    TzvTableState state(setups);
+    state.Index(kKeyByRecordId);
+    HoldStoredUntilTransactionEnds(setups, {Variant(setup)}, "price set-up " + N(setup));
+  }
   SetI(rows, "ResourceBookingRecId", RoomBookingRecId(selection));
   SetI(rows, "HotelRoomPriceRecId", selection.GetPriceRecID());
   SetI(rows, "RoomCount", selection.Reserved());

@@ -97,6 +97,13 @@ void THotelServiceImpl::Write(const std::function<void()>& operation) {
     if (fChangeListenerEnabled) tell();
 }
 
+void THotelServiceImpl::Write(const TBookingHolds& holds, const std::function<void()>& operation) {
+  Write([&] {
+    HoldBookings(fDb, holds);
+    operation();
+  });
+}
+
 void THotelServiceImpl::BookingChanged(int32_t bookingRecId) {
   Tell([=](IHotelServiceChangeListener& l) { l.BookingChanged(bookingRecId, true); });
 }

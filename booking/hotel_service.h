@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "booking/booking_holds.h"
 #include "booking/services_registry.h"
 
 namespace zv {
@@ -447,6 +448,9 @@ public:
   // what it told them only after its commit, and nothing when it fails or when they were switched
   // off (SetChangeListenerEnabled) by the time it commits.
   void Write(const std::function<void()>& operation);
+  // The same in the one form of the booking services' writes (booking_holds.h): what `holds` names
+  // is held first, and the operation reads what it decides on after the hold.
+  void Write(const TBookingHolds& holds, const std::function<void()>& operation);
 
   // The named cursors, each a table object of its own.
   enum class TCursor {

@@ -11,7 +11,6 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_least_tables.h"
 
@@ -54,14 +53,14 @@ void THotelServiceImpl::WaitListToDb(const std::vector<std::unique_ptr<TWaitList
   undo.OnExit([&] { for (auto& [entry, id] : given) entry->RecordId = id; });
   for (const auto& entry : WaitList) CheckWaitListRequest(fDb, *entry);
   if (WaitList.empty()) return;
-  Write([&] {
-    // Under the booking's lock, which its delete takes first: a booking deleted meanwhile by
+  Write({.Numbers = {BookingNumber}}, [&] {
+    // Under the booking's hold, which its delete takes first: a booking deleted meanwhile by
     // another user takes its waiting list with it, or is gone before this one writes to it.
     {
       TzvTable& bookings = Table(TCursor::Bookings);
       TzvTableState state(bookings);
       state.Index(kEMBookingByNumber);
-      if (!FindkeyLockedUntilTransactionEnds(bookings, {Variant(BookingNumber)}))
+      if (!bookings.Findkey({Variant(BookingNumber)}))
         throw EHotelServiceException(
             zvFormatString("Það er engin bókun númer '%s' til í kerfinu", {BookingNumber}, 3027082));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "booking/booking_holds.h"
 #include "booking/resource_booking_rows.h"
 #include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
@@ -256,7 +257,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
   auto missing = [](int32_t id) {
     return EResourceBookingServiceException(zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(id)}, 3032504));
   };
-  RunInTransaction(&fDb, [&] {
+  WriteHoldingBookings(fDb, {.ResourceBookings = {resourceBookingRecId}}, [&] {
     t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingRecId)}))
       throw EResourceBookingServiceException(
@@ -339,7 +340,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
   int32_t newId = resourceBookingRecId;
   TzvTableState prices;
   prices.Switch(t.DeleteResourceBookingPrices, false);
-  RunInTransaction(&fDb, [&] {
+  WriteHoldingBookings(fDb, {.ResourceBookings = {resourceBookingRecId}}, [&] {
     t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing();
     const int32_t owner = I(t, "ResourceOwnerRecId");

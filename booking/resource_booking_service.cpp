@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "booking/booking_holds.h"
 #include "booking/reservations.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
@@ -399,7 +400,11 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
   if (r.ToTime < r.FromTime) Fail("Til verður að vera eftir frá", {}, 3024708);
 
   int32_t result = 0;
-  RunInTransaction(&fDb, [&] {
+  // The booking first, then its room type's row: what the booking holds and what is free are read
+  // under both.
+  TBookingHolds holds{.Numbers = {r.BookingNumber}};
+  if (r.RecordId != -1) holds.ResourceBookings.push_back(r.RecordId);
+  WriteHoldingBookings(fDb, holds, [&] {
     const int32_t owner = r.ResourceOwnerRecId;
     if (!r.ResourceId.empty() && r.NumberOfResourcesReserved > 1)
       Fail("Það er ekki hægt að bóka mörg eintök af sama forða", {}, 3024709);
@@ -658,14 +663,14 @@ void TEMResourceBookingServiceTableImp::FitMainBookingDates(const std::string& b
 
 void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBookingId) {
   TzvTable& t = Bookings();
-  auto find = [&] {
-    t.SetIndexNumber(kEMResourceBookingsById);
-    if (!t.Findkey({Variant(resourceBookingId)}))
-      Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
-  };
-  find();
   // A failed cancel is rolled back and said: a cancel that looks done must be done.
-  RunInTransaction(&fDb, [&] {
+  WriteHoldingBookings(fDb, {.ResourceBookings = {resourceBookingId}}, [&] {
+    auto find = [&] {
+      t.SetIndexNumber(kEMResourceBookingsById);
+      if (!t.Findkey({Variant(resourceBookingId)}))
+        Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
+    };
+    find();
     // Under the lock of the row's group, as a booking takes it, and from the row as it stands under
     // it: two desks cancelling rooms of one master each take the master's link count as the other
     // left it.
@@ -709,19 +714,22 @@ void TEMResourceBookingServiceTableImp::UpdateResourceBookingReservationStatus(i
                                                                                int32_t status,
                                                                                double confirmationDeadline) {
   TzvTable& t = Bookings();
-  t.SetIndexNumber(kEMResourceBookingsById);
-  if (!t.Findkey({Variant(resourceBookingId)}))
-    Fail("Það er engin bókun númer '%s' í kerfinu", {N(resourceBookingId)}, 3025308);
-  t.Edit();
-  SetI(t, "Status", status);
-  if (status == kEMReservationReserved) {
-    SetD(t, "ConfirmationDeadline", confirmationDeadline);
-    SetI(t, "NumberOfResourcesConfirmed", 0);
-  } else if (status == kEMReservationConfirmed) {
-    SetD(t, "ConfirmationDeadline", 0);
-    SetI(t, "NumberOfResourcesConfirmed", I(t, "NumberOfResourcesReserved"));
-  }
-  AsRowOfItsBooking(t, [&] { t.Post(); });
+  // The confirmed count is the row's reserved count as it stands under the booking's hold.
+  WriteHoldingBookings(fDb, {.ResourceBookings = {resourceBookingId}}, [&] {
+    t.SetIndexNumber(kEMResourceBookingsById);
+    if (!t.Findkey({Variant(resourceBookingId)}))
+      Fail("Það er engin bókun númer '%s' í kerfinu", {N(resourceBookingId)}, 3025308);
+    t.Edit();
+    SetI(t, "Status", status);
+    if (status == kEMReservationReserved) {
+      SetD(t, "ConfirmationDeadline", confirmationDeadline);
+      SetI(t, "NumberOfResourcesConfirmed", 0);
+    } else if (status == kEMReservationConfirmed) {
+      SetD(t, "ConfirmationDeadline", 0);
+      SetI(t, "NumberOfResourcesConfirmed", I(t, "NumberOfResourcesReserved"));
+    }
+    AsRowOfItsBooking(t, [&] { t.Post(); });
+  });
 }
 
 }  // namespace zv

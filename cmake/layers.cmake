@@ -342,8 +342,9 @@ function(zv_benches)
   endforeach()
 endfunction()
 
-# The layer check, the letter-count check, the README check, the key-name check, the name check, the port check and the function-length
-# check on the tree itself, and their own tests on planted trees.
+# The layer check, the letter-count check, the README check, the key-name check, the name check, the port
+# check, the function-length check and the booking services' hold check on the tree itself, and their own
+# tests on planted trees.
 function(zv_layer_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME check_layers
@@ -386,4 +387,8 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-names" --root "${ZV_ROOT}")
   add_test(NAME check_names_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_names_test.py")
+  add_test(NAME check_booking_holds
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-booking-holds" --root "${ZV_ROOT}")
+  add_test(NAME check_booking_holds_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_booking_holds_test.py")
 endfunction()

@@ -9,6 +9,7 @@
 #include "booking/hotel_model.h"
 #include "tables/em/em_booking_check.h"
 #include "tests/booking/hotel_store_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -91,6 +92,17 @@ protected:
   int32_t Free(int from, int to) {
     return GetDefaultServicesRegistry().GetResourceBookingService(*db_)->GetAvailable("DBL", At(from), At(to), false,
                                                                                       hotel_, -1, -1);
+  }
+  // The rooms a booking's room-type bookings reserve, as stored.
+  int32_t ReservedOf(const std::string& number) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCEBOOKING);
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    int32_t rooms = 0;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByNameZv("BookingNumber")->AsString() == number && t.FieldByNameZv("ResourceCode")->AsString().empty())
+        rooms += t.FieldByNameZv("NumberOfResourcesReserved")->AsInteger();
+    return rooms;
   }
   int32_t plain_ = 0, breakfast_ = 0;
   double week_ = Mar(1);
@@ -218,6 +230,42 @@ TEST_F(HotelBookingMerge, AMergeThatFailsWritesNothing) {
   EXPECT_EQ(Counts(), counts);
   EXPECT_EQ(Free(2, 6), free);
   EXPECT_EQ(heard_->Count, 0);
+}
+
+// Two desks merging one source into two targets at once: the source's rooms go to one target, the
+// other desk merges what is left (nothing) or is refused in words, never told of a booking by an
+// internal record id. One round by default: each stores three bookings of the demo hotel.
+TEST_F(HotelBookingMerge, TwoDesksMergingOneSourceIntoTwoTargetsAtOnce) {
+  const int32_t long_ = PriceSetup("Langdvöl", {{Mar(1), Mar(1) + 400, "DBL-NOTT"}});
+  std::map<int, std::vector<std::string>> numbers;  // source, then the two targets
+  const TTwoUserRounds rounds = RunTwoUserRounds(dir_, TwoUserRounds(1), {
+      [&](int round) {
+        week_ = Mar(1) + 3 * round;
+        for (int i = 0; i < 3; ++i) numbers[round].push_back(Stored(1, 3, {{long_, 1}}, false));
+      },
+      [&](int round, int station, const std::function<void()>& together) {
+        auto db = Connect(station == 0 ? "anna" : "bjorn");
+        auto desk = GetDefaultServicesRegistry().GetHotelService(*db);
+        together();
+        try {
+          desk->MergeBookings(numbers[round][0], numbers[round][1 + station]);
+        } catch (const Exception& e) {
+          // A refusal naming a row by its record id is no refusal in words.
+          return StationRefusal(*db, e, std::string(e.what()).find("forðabókun") == std::string::npos ? e.what() : "x",
+                                station, round);
+        }
+        return 0;
+      },
+      [&](int round, int first, int second) {
+        if (first > 1 || second > 1) return std::string("a desk failed");
+        const auto& n = numbers[round];
+        const int32_t source = ReservedOf(n[0]), a = ReservedOf(n[1]), b = ReservedOf(n[2]);
+        if (source != 0 || a + b != 3 || std::min(a, b) != 1)
+          return "the source reserves " + std::to_string(source) + ", the targets " + std::to_string(a) + " and " +
+                 std::to_string(b);
+        return std::string();
+      }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -404,5 +404,66 @@ TEST_F(HotelBookingStore, TwoDesksMovingOneStayAtOnceMoveItOnce) {
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
+// A set-up removed by one desk while another stores a booking under it: either the booking is
+// stored and the set-up kept, or the set-up goes and the booking is refused. No row names a set-up
+// that is gone.
+TEST_F(HotelBookingStore, ASetupRemovedWhileABookingIsStoredUnderIt) {
+  std::map<int, int32_t> setups;
+  auto day = [](int round, int n) { return EncodeDate(2027, 6, 1) + 4 * round + n; };
+  auto naming = [&](int32_t setup) {
+    int rows = 0;
+    for (const auto& [table, field] : {std::pair{IDTABLEEMHOTELROOMBOOKINGS, "HotelRoomPriceRecId"},
+                                       std::pair{IDTABLEEMRESOURCEBOOKING, "PriceRecId"}}) {
+      std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(table));
+      t->Open();
+      for (t->First(); !t->Eof(); t->Next()) rows += t->FieldByNameZv(field)->AsInteger() == setup ? 1 : 0;
+    }
+    return rows;
+  };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "setups", TwoUserRounds(1),
+      {.Prepare =
+           [&](int round) {
+             setups[round] = PriceSetup(("Uppsetning " + std::to_string(round)).c_str(),
+                                        {{EncodeDate(2027, 6, 1), EncodeDate(2027, 12, 31), "DBL-NOTT"}});
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             // The fixture's helpers work on the station's own connection from here on.
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             std::swap(db_, db);
+             service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+             try {
+               if (station == 0) {
+                 auto b = NewBooking(day(round, 1), day(round, 3), _cbEMHptPayOnCheckout, {{setups[round], 1}});
+                 together();
+                 service_->ConfirmHotelBooking(*b);
+               } else {
+                 auto setup = service_->GetRoomOptionSelection(setups[round], "", 0);
+                 together();
+                 service_->removeRoomOptionsSelection(*setup);
+               }
+             } catch (const Exception& e) {
+               (void)StationRefusal(*db_, e, "", station, round);
+               return 1;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         const int32_t setup = setups[round];
+         const bool kept = [&] {
+           std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMHOTEROOMOPTIONSSELECTION));
+           t->Open();
+           t->SetIndexNumber(0);
+           return t->Findkey({Variant(setup)});
+         }();
+         const int rows = naming(setup);
+         if (first + second == 1 && (kept ? rows > 0 : rows == 0)) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", the set-up " +
+                (kept ? "kept" : "gone") + ", " + std::to_string(rows) + " rows name it";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -188,6 +188,41 @@ TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
   EXPECT_EQ(RoomValue("101", "BookingRecId"), bookings_["B2"]);
 }
 
+// While rooms must be checked out before use, a party in the room refuses every other check-in,
+// whatever time it asks for and whatever the clock says: at or before the party's stored check-in,
+// and two check-ins of today at one hour (the first stores the clock's time).
+TEST_F(FrontDesk, APartyInTheRoomRefusesACheckInAtAnyTime) {
+  const double today = std::trunc(LocalNow());
+  struct Case {
+    const char* What;
+    double FirstFrom, FirstIn, SecondFrom, SecondIn;
+  } cases[] = {
+      // The first party's stay ends on the day the second's begins.
+      {"at the party's own check-in", Mar(2), Mar(4, 14), Mar(4), Mar(4, 14)},
+      {"before the party's check-in", Mar(2), Mar(4, 14), Mar(4), Mar(4, 9)},
+      {"both today at two o'clock", today - 2, today + 14.0 / 24, today, today + 14.0 / 24},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string first = "F" + std::to_string(n), second = "S" + std::to_string(n);
+    const std::string room = "R" + std::to_string(n++);
+    Resource(room.c_str(), "DBL", room.c_str());
+    const int32_t firstRow = Party(first, room.c_str(), c.FirstFrom, c.FirstFrom + 2);
+    Party(second, room.c_str(), c.SecondFrom, c.SecondFrom + 2);
+    db_->SetGeCtrlNumber(25742, 0);
+    service_->CheckInRoom(first, hotel_, room, c.FirstIn);
+    db_->SetGeCtrlNumber(25742, 1);
+    EXPECT_EQ(RaisedMessage([&] { service_->CheckInRoom(second, hotel_, room, c.SecondIn); }),
+              "Það eru gestir skráðir á herbergi " + room + " í bókun númer " + first);
+    EXPECT_TRUE(Stays(second).empty());
+    ASSERT_EQ(Stays(first).size(), 1u);
+    EXPECT_EQ(Stays(first)[0].second, MAX_DATE) << "the party's stay stays open";
+    EXPECT_EQ(Field(firstRow, "UseStatus"), 1);
+    EXPECT_TRUE(Present(first));
+  }
+}
+
 // A party paying at check-in that arrives a day late is billed for the room booking it arrived
 // in, not refused for want of one starting that day. (Its lines are counted in the invoice lines'
 // tests; this booking has no set-up to bill.)
