@@ -17,8 +17,8 @@ class TzvDefaultDatabase;
 // room-type booking, an allocated room, a row of rooms) by record id, each standing for the booking
 // whose number it carries.
 struct TBookingHolds {
-  std::vector<std::string> Numbers;
-  std::vector<int32_t> ResourceBookings;
+  std::vector<std::string> Numbers{};
+  std::vector<int32_t> ResourceBookings{};
 };
 
 // Holds, in the transaction open on `db`, the booking heads named: each once, in the order of their
