@@ -182,6 +182,7 @@ TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
   service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15));
   ASSERT_EQ(Stays("B1").size(), 1u);
   EXPECT_LT(Stays("B1")[0].second, MAX_DATE) << "closed at the new check-in";
+  EXPECT_EQ(Stays("B1")[0].second, Mar(4, 15)) << "at its time, not the clock's: never two parties at once";
   EXPECT_EQ(Field(first, "UseStatus"), 2) << "and its room booking with it";
   EXPECT_FALSE(Present("B1"));
   EXPECT_TRUE(Present("B2"));

@@ -27,7 +27,14 @@ protected:
     booking_->SetRecordId(typeRow_);
     booking_->SetFromDate(Mar(2));
     booking_->SetToDate(Mar(6));
-    setup_ = PriceSetUp(77, "DBL", {RoomPrice(Mar(1), Mar(30), 20000)});
+    // A set-up the register holds: a selection row names only a set-up that is there.
+    TzvTable& setups = db_->SharedTable(IDTABLEEMHOTEROOMOPTIONSSELECTION);
+    setups.Insert();
+    setups.FieldByNameZv("HotelId")->SetAsInteger(hotel_);
+    setups.FieldByNameZv("RoomTypeId")->SetAsString("DBL");
+    setups.FieldByNameZv("Description")->SetAsString("Tveggja manna");
+    setups.Post();
+    setup_ = PriceSetUp(setups.FieldByNameZv("RecordId")->AsInteger(), "DBL", {RoomPrice(Mar(1), Mar(30), 20000)});
   }
   void TearDown() override {
     booking_.reset();
