@@ -372,7 +372,7 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
       // The first key leads straight to the records and passes it unseen; the others' entries
       // lead to nothing.
       {"record removed with its other keys' entries left",
-       "DELETE FROM records WHERE position = (SELECT max(position) FROM records)", " error 2 in table",
+       "DELETE FROM records WHERE position = (SELECT max(position) FROM records)", " error 2 in table GLTRANS",
        true, true},
       {"record bytes overwritten",
        "UPDATE records SET data = substr(data, 1, 4) || CAST(replace(hex(zeroblob(length(data) - 4)), '00', 'F') AS "
