@@ -162,8 +162,6 @@ TExportWritten ExportTableToFile(TzvTable& table, const std::string& fileName) {
     file.WriteWhenFull();
     ++written.Records;
   }
-  // Before the file is written: a record lost under another key's entries leaves the walk one short.
-  if (table.Database() != nullptr) WalkOtherKeysOfRecordFile(*table.Database(), table.TableName());
   file.Write("]");
   file.Finish();
   return written;

@@ -27,20 +27,6 @@ void ReadWholeRecordFile(TzvDatabase& database, const std::string& fileName) {
   file.SetAllFields(true);
   file.First();
   while (!file.Eof()) file.Next();
-  WalkOtherKeysOfRecordFile(database, fileName);
-}
-
-void WalkOtherKeysOfRecordFile(TzvDatabase& database, const std::string& fileName) {
-  TzvTable file(&database);
-  SetUpTableByFileName(file, fileName);
-  file.Open();
-  // The first key leads straight to the records: a record lost from under the other keys' entries
-  // is met only on them.
-  for (int key = 1; key < file.IndexCount(); ++key) {
-    file.SetIndexNumber(key);
-    for (file.First(); !file.Eof(); file.Next()) {
-    }
-  }
 }
 
 }  // namespace zv

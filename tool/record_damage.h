@@ -26,10 +26,4 @@ void ReadRecordOrReportDamage(TzvTable& table, const std::function<void()>& read
 // lost record) finds it. Raises the engine's error when the file cannot be opened.
 void ReadWholeRecordFile(TzvDatabase& database, const std::string& fileName);
 
-// Walks every key of the company's record file `fileName` but the first, for an action that read
-// the file through on its first key (ReadWholeRecordFile does, the export does): an entry of
-// another key whose record is gone raises the record manager's damaged-file status (2), naming
-// the file, whichever key the action read.
-void WalkOtherKeysOfRecordFile(TzvDatabase& database, const std::string& fileName);
-
 }  // namespace zv

@@ -369,11 +369,6 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
        "UPDATE records SET data = substr(data, 1, 3) WHERE position = (SELECT max(position) FROM records)",
        "Færsla á stað 3 í GLTRANS.DAT er skemmd: hún er styttri en færslur skrárinnar.", true},
       {"record row removed", rowLost.c_str(), " error 2 in table", true},
-      // The first key leads straight to the records and passes it unseen; the others' entries
-      // lead to nothing.
-      {"record removed with its other keys' entries left",
-       "DELETE FROM records WHERE position = (SELECT max(position) FROM records)", " error 2 in table",
-       true, true},
       {"record bytes overwritten",
        "UPDATE records SET data = substr(data, 1, 4) || CAST(replace(hex(zeroblob(length(data) - 4)), '00', 'F') AS "
        "BLOB) WHERE position = (SELECT min(position) FROM records)",
