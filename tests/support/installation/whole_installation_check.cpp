@@ -47,6 +47,21 @@ std::string Text(const std::vector<Variant>& key) {
   return text;
 }
 
+// A declared reference in the engine's held form: its key fields in order (the naming field alone
+// when it lists none).
+TzvHeldReference AsHeld(int32_t sourceTableId, const TzvReferenceDecl& r) {
+  TzvHeldReference held;
+  held.SourceTableId = sourceTableId;
+  held.Field = r.Field;
+  held.TargetTableId = r.TableId;
+  held.Index = r.Index;
+  held.Owned = r.Owned;
+  for (const char* k : r.Key)
+    if (k != nullptr) held.Fields.emplace_back(k);
+  if (held.Fields.empty()) held.Fields.emplace_back(r.Field);
+  return held;
+}
+
 class TChecker {
 public:
   TChecker(TzvDefaultDatabase& db, size_t limit) : fDb(db), fLimit(limit) {}
@@ -59,17 +74,17 @@ public:
   // Every row of the layouts whose references own them names a record that is there.
   void OwnedRecords() {
     for (const TzvTableLayout* layout : DeclaredLayouts()) {
-      std::vector<const TzvReferenceDecl*> owned;
+      std::vector<TzvHeldReference> owned;
       for (const TzvReferenceDecl& r : CheckedReferences(*layout))
-        if (r.Owned) owned.push_back(&r);
+        if (r.Owned) owned.push_back(AsHeld(layout->TableId, r));
       if (owned.empty() || Full()) continue;
       std::unique_ptr<TzvTable> rows = Open(fDb, layout->TableId);
       if (!rows) continue;
       for (rows->First(); !rows->Eof() && !Full(); rows->Next())
-        for (const TzvReferenceDecl* r : owned) {
-          const std::vector<Variant> key = ReferenceKey(*rows, *r);
-          if (key.empty() || Holds(r->TableId, r->Index, key)) continue;
-          Fault(ReferencedRegisterName(layout->TableId) + ": a row names " + ReferencedRegisterName(r->TableId) + " " +
+        for (const TzvHeldReference& r : owned) {
+          const std::vector<Variant> key = ReferenceKey(*rows, r);
+          if (key.empty() || Holds(r.TargetTableId, r.Index, key)) continue;
+          Fault(ReferencedRegisterName(layout->TableId) + ": a row names " + ReferencedRegisterName(r.TargetTableId) + " " +
                 Text(key) + ", which is gone");
         }
     }
