@@ -18,6 +18,14 @@ namespace zv {
 
 constinit TzvRecordHoldPort gRecordHold;
 
+// Whether the references the fields' views give are held at the post as the declared ones are.
+// Held, a line naming an account, an item or an employee locks it to its transaction's end, and
+// two users posting journal lines in other orders (the ledger's and the inventory journals' two
+// stations) met circles of waits where the declared holds meet none. Until the lock order ranks
+// those registers, the views are worked out and listed (HeldReferences, ReferenceFigures) but
+// only the declared references are held.
+constexpr bool kHoldViewReferences = false;
+
 namespace {
 
 struct TReferencedRegisters {
@@ -113,6 +121,10 @@ std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferenced
       ++figures.NoKey;
       continue;
     }
+    if (!kHoldViewReferences) {
+      ++figures.LeftUnheld;
+      continue;
+    }
     held.push_back({id, f.FieldName(), std::move(keyFields), target, index->second, false, true});
     ++figures.HeldFromViews;
   }
@@ -187,6 +199,7 @@ TzvReferenceFigures ReferenceFigures() {
     sum.Excused += f.Excused;
     sum.Unguarded += f.Unguarded;
     sum.NoKey += f.NoKey;
+    sum.LeftUnheld += f.LeftUnheld;
   }
   return sum;
 }

@@ -422,10 +422,11 @@ TEST_F(DeclaredReferences, EveryHeldReferenceNamesAKeyOfItsRegister) {
   }
   const TzvReferenceFigures f = ReferenceFigures();
   std::printf("tables %d, views naming a register %d, declared %d, held from views %d, excused %d, "
-              "unguarded %d, no key %d\n",
-              f.Tables, f.FromViews, f.Declared, f.HeldFromViews, f.Excused, f.Unguarded, f.NoKey);
+              "unguarded %d, no key %d, left unheld %d\n",
+              f.Tables, f.FromViews, f.Declared, f.HeldFromViews, f.Excused, f.Unguarded, f.NoKey, f.LeftUnheld);
   EXPECT_EQ(fromViews, f.HeldFromViews);
-  EXPECT_GT(fromViews, 0);
+  // The views naming a guarded register by its key are worked out whether or not they are held.
+  EXPECT_GT(f.HeldFromViews + f.LeftUnheld, 0);
 }
 
 // A declaration takes nothing away that a row's rule allows: a row naming no record of the
