@@ -327,9 +327,13 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
 }
 
 // The end of a walk over key 0 that began at its start: fewer records than the file's own count
-// mean a damaged file (a lost page or row), never a shorter table.
+// mean a damaged file (a lost page or row), never a shorter table. So do entries of the other keys
+// that those records do not account for: a record lost with its entries left is met only by a
+// walk on another key, and a record missing from a key leaves that key's walks short.
 int16_t KeyCursor::EndOfCount() const {
-  return counted_ < expected_ ? int16_t(kStatusIoError) : int16_t(kStatusEndOfFile);
+  if (counted_ < expected_) return kStatusIoError;
+  const int16_t st = file_.CheckKeyEntries(expected_, version_);
+  return st ? st : int16_t(kStatusEndOfFile);
 }
 
 int16_t KeyCursor::Step(KeyRow& row) {

@@ -181,6 +181,7 @@ RecordFile::~RecordFile() {
   stepBackward_.reset();
   markApplied_.reset();
   countRecords_.reset();
+  countEntries_.reset();
   if (db_) {
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0 || st.st_ino != inode_ || st.st_dev != device_) {

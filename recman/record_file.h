@@ -411,6 +411,13 @@ class RecordFile {
   // stays; inside a storage transaction, what the transaction sees. A file of format 4 opened
   // read-only answers the count it stores.
   int16_t RecordCount(uint32_t& count);
+  // Whether the entries of the keys after key 0 agree with `records`, the records counted at data
+  // version `version`: a key has one entry a record, or at most one where it leaves null values
+  // out. Answers 0, 2 when they disagree (an entry whose record is gone, a record missing from a
+  // key), or a storage status; 0 too when the file changed since `version` (no telling then).
+  // Counted on the entries' b-tree by its pages, not its rows, and kept while the data version
+  // stays; a key that leaves null values out is counted by its rows (no file of the system has one).
+  int16_t CheckKeyEntries(uint32_t records, unsigned version);
   // Number of distinct values stored on key `key` (records left out of a null key not counted).
   // Reads the key: one seek per value of a key with duplicates.
   int16_t CountKeyValues(int key, uint32_t& count);
@@ -549,6 +556,11 @@ class RecordFile {
   bool countKnown_ = false;
   uint32_t countKept_ = 0;
   unsigned countVersion_ = 0;
+  // The records the key entries last agreed with, and the data version they did at.
+  bool entriesAgreed_ = false;
+  uint32_t entriesRecords_ = 0;
+  unsigned entriesVersion_ = 0;
+  std::unique_ptr<Statement> countEntries_;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, removeRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_, returnAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,

@@ -35,12 +35,18 @@ void RecordFile::PrimaryEntryOf(const uint8_t* record, uint32_t position, std::s
   AppendPosition(out, position);
 }
 
-bool RecordFile::EveryRecordOnKey0() const {
-  if (spec_.keys.empty()) return false;
-  for (const Segment& g : spec_.keys[0].segments)
-    if (g.flags & (kKeyNullAll | kKeyNullAny)) return false;
-  return true;
+namespace {
+
+// Whether a key may leave records out of its entries (a null key, flagged on any segment).
+bool LeavesNullsOut(const KeyDef& key) {
+  for (const Segment& g : key.segments)
+    if (g.flags & (kKeyNullAll | kKeyNullAny)) return true;
+  return false;
 }
+
+}  // namespace
+
+bool RecordFile::EveryRecordOnKey0() const { return !spec_.keys.empty() && !LeavesNullsOut(spec_.keys[0]); }
 
 int16_t RecordFile::Damaged(uint32_t position, size_t length) {
   // A row without a position (a key entry whose record is gone) is damage too, but no record.
@@ -143,6 +149,54 @@ int16_t RecordFile::RecordCount(uint32_t& count) {
   countKnown_ = !writing;
   countKept_ = count;
   countVersion_ = version;
+  return 0;
+}
+
+int16_t RecordFile::CheckKeyEntries(uint32_t records, unsigned version) {
+  const bool writing = WriteOpen();
+  if (!writing && entriesAgreed_ && entriesVersion_ == version && entriesRecords_ == records) return 0;
+  if (!countEntries_) {
+    // Answered from the pages of the entries' b-tree, as the records' count is.
+    countEntries_ = std::make_unique<Statement>(db_, "SELECT count(*) FROM key_entries");
+    if (!*countEntries_) {
+      countEntries_.reset();
+      return kStatusIoError;
+    }
+  }
+  auto failed = [](int rc) { return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError); };
+  int64_t entries = 0;
+  {
+    sqlite3_stmt* c = countEntries_->get();
+    ResetGuard g{c};
+    const int rc = sqlite3_step(c);
+    if (rc != SQLITE_ROW) return failed(rc);
+    entries = sqlite3_column_int64(c, 0);
+  }
+  // The keys that hold every record have as many entries as there are records; a null key's own
+  // entries are counted apart, at most one a record.
+  int64_t holdingEvery = 0;
+  bool nullKeyOver = false;
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    if (!LeavesNullsOut(spec_.keys[k])) {
+      ++holdingEvery;
+      continue;
+    }
+    Statement s(db_, "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
+    if (!s) return kStatusIoError;
+    BindKeyByte(s.get(), 1, static_cast<int>(k));
+    BindKeyByte(s.get(), 2, static_cast<int>(k) + 1);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    const int64_t own = sqlite3_column_int64(s.get(), 0);
+    nullKeyOver = nullKeyOver || own > records;
+    entries -= own;
+  }
+  // Counted over other data than the records were (a commit came between): nothing to tell.
+  if (DataVersion() != version) return 0;
+  if (nullKeyOver || entries != holdingEvery * records) return kStatusIoError;
+  entriesAgreed_ = !writing;
+  entriesRecords_ = records;
+  entriesVersion_ = version;
   return 0;
 }
 

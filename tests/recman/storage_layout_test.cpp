@@ -346,6 +346,78 @@ TEST_F(RecmanDamage, RecmanAWalkThatCommitsChangedEndsAtTheEndOfTheFile) {
 // A get that meets a stored record of a length no record of the file may have answers 2 naming
 // it: position and stored length in place of a record, on every path a get reads by. Other answers
 // of 2, and a buffer too small for the name, leave the data length as it came.
+// The entries of the other keys against the records: an entry whose record is gone, or a record
+// missing from a key that indexes every record, is damage to a walk over key 0 too, though key 0
+// meets every record there is. Key 2 leaves out the records whose byte 9 is 0 (the even ids),
+// which is no damage.
+class RecmanKeyEntries : public RecmanDamage {
+ protected:
+  void SetUp() override { RecmanTest::SetUp(); }
+  // Makes file `name` with the fixture's records and opens it in a_.
+  void Make(const std::string& name) {
+    ASSERT_EQ(Create(name, CreateBuffer(200, {{{1, 4, 0, kTypeInteger}},
+                                              {{5, 4, kKeyDuplicates, kTypeString}},
+                                              {{9, 1, kKeyDuplicates | kKeyNullAll, kTypeString, 0}}})),
+              0);
+    ASSERT_EQ(Open(a_, name), 0);
+    for (int32_t id = 1; id <= kRecords; ++id) {
+      std::string r(200, static_cast<char>('a' + id % 26));
+      std::memcpy(r.data(), &id, 4);
+      if (id % 2 == 0) r[8] = '\0';
+      ASSERT_EQ(Insert(a_, r), 0);
+    }
+  }
+  // The answer that ends a walk of key `key` from its start by Get Next.
+  int16_t WalkEnd(int8_t key) {
+    key_.fill(0);
+    std::string r;
+    int16_t st = Get(kOpGetFirst, a_, r, key);
+    while (st == 0) st = Get(kOpGetNext, a_, r, key);
+    return st;
+  }
+};
+
+TEST_F(RecmanKeyEntries, RecmanAKeyEntryWithoutItsRecordIsDamageOnKeyZeroToo) {
+  struct Case {
+    const char* damage;
+    const char* sql;
+    bool keyOneMeetsIt;  // a walk of key 1 meets an entry that leads to no record
+  };
+  const Case cases[] = {
+      {"none", "", false},
+      // Deleted from the records' b-tree and the position index alike: the count agrees with the
+      // records key 0 meets.
+      {"record lost, its key-1 entry left (left out of key 2)", "DELETE FROM records WHERE position = 150", true},
+      {"record lost, its entries on keys 1 and 2 left", "DELETE FROM records WHERE position = 151", true},
+      {"a record's key-1 entry lost",
+       "DELETE FROM key_entries WHERE entry >= x'01' AND entry < x'02' AND "
+       "record = (SELECT entry FROM records WHERE position = 77)",
+       false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    const std::string name = "K" + std::to_string(n++) + ".DAT";
+    Make(name);
+    ASSERT_EQ(Close(a_), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(PathOf(name).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), *c.sql ? 1 : 0);
+    sqlite3_close(db);
+    ASSERT_EQ(Open(a_, name), 0);
+    const bool damaged = *c.sql != '\0';
+    int count = 0;
+    for (bool extended : {false, true}) {
+      EXPECT_EQ(WalkAll(extended, count), damaged ? kStatusIoError : kStatusEndOfFile) << extended;
+      // Asked again over the same data: the entries' count kept answers the same.
+      EXPECT_EQ(WalkAll(extended, count), damaged ? kStatusIoError : kStatusEndOfFile) << extended;
+    }
+    EXPECT_EQ(WalkEnd(1), c.keyOneMeetsIt ? kStatusIoError : kStatusEndOfFile);
+    EXPECT_EQ(Close(a_), 0);
+  }
+}
+
 TEST_F(RecmanDamage, RecmanAGetThatMeetsARecordOfAWrongLengthNamesIt) {
   struct Answer {
     int16_t status = -1;
