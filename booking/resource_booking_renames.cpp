@@ -17,6 +17,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
@@ -155,21 +156,27 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         res.SetIndexNumber(_TTableEMResource::kByNumberAndOwner);
         return res.Findkey({Variant(code), Variant(resourceOwnerFrom)});
       };
-      if (findResource(resourceCodeFrom) && !findResource(resourceCodeTo)) {
-        findResource(resourceCodeFrom);
-        std::vector<std::pair<std::string, Variant>> values;
-        for (int i = 0; i < res.zvFieldCount(); ++i) {
-          TzvField* f = res.zvFieldList().Fields(i);
-          if (f->FieldKind() == fkData && f->FieldName() != "RecordId") values.emplace_back(f->FieldName(), f->AsVariant());
-        }
-        const std::string group = S(res, "Group");
-        res.Insert();
-        for (const auto& [name, value] : values) res.FieldByNameZv(name)->SetAsVariant(value);
-        SetS(res, "Number", resourceCodeTo);
-        res.Post();
-        log(zvFormatString("Breytti herbergi %s í %s [EMRes]", {resourceCodeFrom, resourceCodeTo}, 3039449));
-        groupCount(group, 1);
-      }
+      // The room under its new code, made once: two desks renaming one room at once take turns
+      // under the lock of the new code, and the second finds the room the first made.
+      FindOrMakeUnderKeyLock(
+          res, std::to_string(resourceOwnerFrom) + "/" + ISLUppercaseString(BOff(resourceCodeTo)),
+          [&] { return !findResource(resourceCodeFrom) || findResource(resourceCodeTo); },
+          [&] {
+            findResource(resourceCodeFrom);
+            std::vector<std::pair<std::string, Variant>> values;
+            for (int i = 0; i < res.zvFieldCount(); ++i) {
+              TzvField* f = res.zvFieldList().Fields(i);
+              if (f->FieldKind() == fkData && f->FieldName() != "RecordId")
+                values.emplace_back(f->FieldName(), f->AsVariant());
+            }
+            const std::string group = S(res, "Group");
+            res.Insert();
+            for (const auto& [name, value] : values) res.FieldByNameZv(name)->SetAsVariant(value);
+            SetS(res, "Number", resourceCodeTo);
+            res.Post();
+            log(zvFormatString("Breytti herbergi %s í %s [EMRes]", {resourceCodeFrom, resourceCodeTo}, 3039449));
+            groupCount(group, 1);
+          });
       // Resource bookings.
       TzvTable& rb = Lookup();
       TickCount(rb);
