@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
@@ -371,7 +372,7 @@ TEST_F(VendorItems, TwoUsersLinkingOneVendorAtOnceMakeOneRow) {
            [&](int round, int first, int second) -> std::string {
              _TTableInItemVendor rows(db_.get());
              const int made = CountStored(rows, [&](auto& t) {
-               return t.Obj().ItemCode->AsString() == item(round) && t.Obj().Vendor->AsString() == "600";
+               return _BOff(t.Obj().ItemCode->AsString()) == item(round) && _BOff(t.Obj().Vendor->AsString()) == "600";
              });
              if (first == 0 && second == 0 && made == 1) return "";
              return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
