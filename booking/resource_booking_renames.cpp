@@ -122,6 +122,20 @@ void TEMResourceBookingServiceTableImp::RefuseRenameToNoNumber(int32_t owner, co
                                                : zvFormatString("Skrá þarf inn númer undirforða.", {}, 3036924));
 }
 
+namespace {
+
+// The values of a row's data fields but its record id, for a copy of the row.
+std::vector<std::pair<std::string, Variant>> CopiedValues(TzvTable& t) {
+  std::vector<std::pair<std::string, Variant>> values;
+  for (int i = 0; i < t.zvFieldCount(); ++i) {
+    TzvField* f = t.zvFieldList().Fields(i);
+    if (f->FieldKind() == fkData && f->FieldName() != "RecordId") values.emplace_back(f->FieldName(), f->AsVariant());
+  }
+  return values;
+}
+
+}  // namespace
+
 int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
                                                               const std::string& resourceCodeFrom,
                                                               const std::string& resourceCodeTo, const std::string&,
@@ -163,12 +177,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
           [&] { return !findResource(resourceCodeFrom) || findResource(resourceCodeTo); },
           [&] {
             findResource(resourceCodeFrom);
-            std::vector<std::pair<std::string, Variant>> values;
-            for (int i = 0; i < res.zvFieldCount(); ++i) {
-              TzvField* f = res.zvFieldList().Fields(i);
-              if (f->FieldKind() == fkData && f->FieldName() != "RecordId")
-                values.emplace_back(f->FieldName(), f->AsVariant());
-            }
+            const std::vector<std::pair<std::string, Variant>> values = CopiedValues(res);
             const std::string group = S(res, "Group");
             res.Insert();
             for (const auto& [name, value] : values) res.FieldByNameZv(name)->SetAsVariant(value);
