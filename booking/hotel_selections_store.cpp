@@ -61,14 +61,28 @@ void THotelServiceImpl::AddRoomBookingOptionSelection(THoteRoomBookingOptionSele
     // A set-up may have a row for the whole stay and rows for parts of it, so only the whole key
     // (resource booking, set-up, from, to) names one row.
     state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
-    const bool found = rows.Findkey({Variant(roomBookingId), Variant(selection.GetPriceRecID()),
-                                     Variant(selection.GetFromDate()), Variant(selection.GetToDate())});
-    if (found)
-      rows.Edit();
-    else
-      rows.Insert();
-    WriteSelectionFields(rows, selection);
-    rows.Post();
+    // Two desks storing one selection at once: under a lock of its whole key the second finds the
+    // first's row and writes over it, as one desk after the other does.
+    const std::vector<Variant> key{Variant(roomBookingId), Variant(selection.GetPriceRecID()),
+                                   Variant(selection.GetFromDate()), Variant(selection.GetToDate())};
+    std::string lockKey;
+    for (const Variant& v : key) lockKey += v.ToString() + "/";
+    auto write = [&] {
+      WriteSelectionFields(rows, selection);
+      rows.Post();
+    };
+    const bool found = !FindOrMakeUnderKeyLock(
+        rows, lockKey,
+        [&] {
+          if (!rows.Findkey(key)) return false;
+          rows.Edit();
+          write();
+          return true;
+        },
+        [&] {
+          rows.Insert();
+          write();
+        });
     const int32_t rowId = I(rows, "RecordId");
 
     TzvTable& prices = Table(TCursor::ResourceBookingPrices);

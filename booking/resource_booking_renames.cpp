@@ -17,6 +17,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
@@ -121,6 +122,20 @@ void TEMResourceBookingServiceTableImp::RefuseRenameToNoNumber(int32_t owner, co
                                                : zvFormatString("Skrá þarf inn númer undirforða.", {}, 3036924));
 }
 
+namespace {
+
+// The values of a row's data fields but its record id, for a copy of the row.
+std::vector<std::pair<std::string, Variant>> CopiedValues(TzvTable& t) {
+  std::vector<std::pair<std::string, Variant>> values;
+  for (int i = 0; i < t.zvFieldCount(); ++i) {
+    TzvField* f = t.zvFieldList().Fields(i);
+    if (f->FieldKind() == fkData && f->FieldName() != "RecordId") values.emplace_back(f->FieldName(), f->AsVariant());
+  }
+  return values;
+}
+
+}  // namespace
+
 int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
                                                               const std::string& resourceCodeFrom,
                                                               const std::string& resourceCodeTo, const std::string&,
@@ -155,21 +170,22 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         res.SetIndexNumber(_TTableEMResource::kByNumberAndOwner);
         return res.Findkey({Variant(code), Variant(resourceOwnerFrom)});
       };
-      if (findResource(resourceCodeFrom) && !findResource(resourceCodeTo)) {
-        findResource(resourceCodeFrom);
-        std::vector<std::pair<std::string, Variant>> values;
-        for (int i = 0; i < res.zvFieldCount(); ++i) {
-          TzvField* f = res.zvFieldList().Fields(i);
-          if (f->FieldKind() == fkData && f->FieldName() != "RecordId") values.emplace_back(f->FieldName(), f->AsVariant());
-        }
-        const std::string group = S(res, "Group");
-        res.Insert();
-        for (const auto& [name, value] : values) res.FieldByNameZv(name)->SetAsVariant(value);
-        SetS(res, "Number", resourceCodeTo);
-        res.Post();
-        log(zvFormatString("Breytti herbergi %s í %s [EMRes]", {resourceCodeFrom, resourceCodeTo}, 3039449));
-        groupCount(group, 1);
-      }
+      // The room under its new code, made once: two desks renaming one room at once take turns
+      // under the lock of the new code, and the second finds the room the first made.
+      FindOrMakeUnderKeyLock(
+          res, std::to_string(resourceOwnerFrom) + "/" + ISLUppercaseString(BOff(resourceCodeTo)),
+          [&] { return !findResource(resourceCodeFrom) || findResource(resourceCodeTo); },
+          [&] {
+            findResource(resourceCodeFrom);
+            const std::vector<std::pair<std::string, Variant>> values = CopiedValues(res);
+            const std::string group = S(res, "Group");
+            res.Insert();
+            for (const auto& [name, value] : values) res.FieldByNameZv(name)->SetAsVariant(value);
+            SetS(res, "Number", resourceCodeTo);
+            res.Post();
+            log(zvFormatString("Breytti herbergi %s í %s [EMRes]", {resourceCodeFrom, resourceCodeTo}, 3039449));
+            groupCount(group, 1);
+          });
       // Resource bookings.
       TzvTable& rb = Lookup();
       TickCount(rb);

@@ -302,24 +302,33 @@ void _TTableARCustomer::SyncDatabases(const std::string& company, const std::str
   _TTableARCustomer target(other.get());
   target.Open();
   const std::string number = fObj->Number->AsString();
-  int32_t keepId = 0;
-  target.SetIndexNumber(_TTableARCustomer::kByNumber);
-  if (!target.Findkey({Variant(number)})) {
-    if (!all) return;
-    target.Insert();
-  } else {
-    if (target.Obj().RecType->AsInteger() != fObj->RecType->AsInteger()) return;
-    keepId = target.Obj().RecordId->AsInteger();
-    target.Edit();
-  }
-  // The reserved area belongs to the target company: it keeps its own bytes.
-  const std::vector<uint8_t> miscFiller = target.Obj().MiscFiller->ReadBytes();
   std::string exclusions = skipFields;
   if (!exclusions.empty() && exclusions.back() != ';') exclusions += ';';
-  AssignFieldsValues(*this, target, -1, exclusions);
-  target.Obj().MiscFiller->WriteBytes(miscFiller.data());
-  if (keepId != 0) target.Obj().RecordId->SetAsInteger(keepId);
-  target.Post();
+  auto write = [&](int32_t keepId) {
+    // The reserved area belongs to the target company: it keeps its own bytes.
+    const std::vector<uint8_t> miscFiller = target.Obj().MiscFiller->ReadBytes();
+    AssignFieldsValues(*this, target, -1, exclusions);
+    target.Obj().MiscFiller->WriteBytes(miscFiller.data());
+    if (keepId != 0) target.Obj().RecordId->SetAsInteger(keepId);
+    target.Post();
+  };
+  // Under the number's hold in the other company, which its own post of the number takes (and this
+  // post took already, HoldNumberWhereTheMirrorWrites): the copy is found or made once.
+  FindOrMakeUnderKeyLock(
+      target, "number " + _BOff_(number),
+      [&] {
+        target.SetIndexNumber(_TTableARCustomer::kByNumber);
+        if (!target.Findkey({Variant(number)})) return !all;
+        if (target.Obj().RecType->AsInteger() != fObj->RecType->AsInteger()) return true;
+        const int32_t keepId = target.Obj().RecordId->AsInteger();
+        target.Edit();
+        write(keepId);
+        return true;
+      },
+      [&] {
+        target.Insert();
+        write(0);
+      });
 }
 
 void _TTableARCustomer::InternalDelete() {

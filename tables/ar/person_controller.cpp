@@ -1,5 +1,7 @@
 #include "tables/ar/person_controller.h"
 
+#include <functional>
+
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "foundation/date_time.h"
@@ -7,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/cr_prospect.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_copies.h"
 #include "tables/ge/person_link.h"
@@ -31,29 +34,38 @@ std::unique_ptr<T> OpenOn(TzvDatabase* database) {
   return table;
 }
 
-// Finds the row of (type, number) on index 1 and puts it into edit, or inserts a new one.
-TzvDBTransactionType EditOrInsert(_TTableGePerson& persons, int32_t type, const std::string& number,
-                                  TDateTime modified, bool& skip) {
-  persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
-  skip = false;
-  if (persons.Findkey({Variant(type), Variant(number)})) {
-    // A record older than the row would take back what was written to the row since.
-    if (modified < persons.Obj().RecordModified->AsDateTime()) {
-      skip = true;
-      return _DBUpdate;
-    }
-    persons.Edit();
-    return _DBUpdate;
-  }
-  persons.Insert();
-  persons.Obj().PersonType->SetAsInteger(type);
-  persons.Obj().Number->SetAsString(number);
-  return _DBInsert;
-}
-
 // Cancels a person row left in edit or insert by a failure, so the shared table stays usable.
 void CancelPending(TzvTable& table) {
   if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+}
+
+// Writes the row of (type, number) with `write` (which posts it): the stored row when there is one,
+// else a new one. Two users writing one person at once take turns under a lock of the type and
+// number, and the second finds and updates the row the first made (before, both made one). A
+// stored row modified after `modified` is left alone: a record older than the row would take back
+// what was written to the row since.
+TzvDBTransactionType EditOrInsert(_TTableGePerson& persons, int32_t type, const std::string& number,
+                                  TDateTime modified, const std::function<void()>& write) {
+  persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPending(persons); });
+  const bool made = FindOrMakeUnderKeyLock(
+      persons, std::to_string(type) + "/" + ISLUppercaseString(BOff(number)),
+      [&] {
+        if (!persons.Findkey({Variant(type), Variant(number)})) return false;
+        if (modified < persons.Obj().RecordModified->AsDateTime()) return true;
+        persons.Edit();
+        write();
+        return true;
+      },
+      [&] {
+        persons.Insert();
+        persons.Obj().PersonType->SetAsInteger(type);
+        persons.Obj().Number->SetAsString(number);
+        write();
+      });
+  undo.KeepChanges();
+  return made ? _DBInsert : _DBUpdate;
 }
 
 }  // namespace
@@ -73,16 +85,10 @@ int32_t TPersonController::CRProspectCount() { return fTableCRProspect->GetRealR
 TzvDBTransactionType TPersonController::InsertUpdatePerson(_TTableCRProspect& prospect) {
   _TTableGePerson& persons = *fTableGePerson;
   CRProspectObject& p = prospect.Obj();
-  bool skip = false;
-  const TzvDBTransactionType result = EditOrInsert(
-      persons, _cbCRMLTProspects, p.IdNumber->AsString(), p.RecordModified->AsDateTime(), skip);
-  if (skip) return result;
-  TzvTableState undo;
-  undo.OnExit([&] { CancelPending(persons); });
-  AssignProspectToGePerson(prospect, persons);
-  persons.Post();
-  undo.KeepChanges();
-  return result;
+  return EditOrInsert(persons, _cbCRMLTProspects, p.IdNumber->AsString(), p.RecordModified->AsDateTime(), [&] {
+    AssignProspectToGePerson(prospect, persons);
+    persons.Post();
+  });
 }
 
 TzvDBTransactionType TPersonController::InsertUpdatePerson(_TTableARCustomer& customer) {
@@ -93,17 +99,11 @@ TzvDBTransactionType TPersonController::InsertUpdateFromCustomer(_TTableARCustom
                                                                  int32_t personType) {
   _TTableGePerson& persons = *fTableGePerson;
   ARCustomerObject& c = customer.Obj();
-  bool skip = false;
-  const TzvDBTransactionType result =
-      EditOrInsert(persons, personType, c.Number->AsString(), c.RecordModified->AsDateTime(), skip);
-  if (skip) return result;
-  TzvTableState undo;
-  undo.OnExit([&] { CancelPending(persons); });
-  AssignCustomerToGePerson(customer, persons);
-  persons.Obj().Inactive->SetAsBoolean(false);
-  persons.Post();
-  undo.KeepChanges();
-  return result;
+  return EditOrInsert(persons, personType, c.Number->AsString(), c.RecordModified->AsDateTime(), [&] {
+    AssignCustomerToGePerson(customer, persons);
+    persons.Obj().Inactive->SetAsBoolean(false);
+    persons.Post();
+  });
 }
 
 int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onProcess) {

@@ -19,6 +19,7 @@
 #include "lookups/event_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/em/em_booking_ops.h"
@@ -64,19 +65,17 @@ int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRe
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
   state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
-  if (!t.Findkey({Variant(bookingRecId)})) {
-    t.Insert();
-    t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecId);
-    t.FieldByNameZv("Count")->SetAsInteger(0);
-    t.FieldByNameZv("CurrentResourceBookingNumber")->SetAsInteger(0);
-    try {
-      t.Post();
-    } catch (const EzvDatabaseError& e) {
-      // Another user made the booking's record first: counting goes on from it.
-      if (e.ErrorNumber != rmstatus::DuplicateKey) throw;
-      t.Cancel();
-    }
-  }
+  // The booking's control row, made once: of two users numbering the booking's first rows at once
+  // the second finds the row the first made and counts on from it.
+  FindOrMakeUnderKeyLock(
+      t, std::to_string(bookingRecId), [&] { return t.Findkey({Variant(bookingRecId)}); },
+      [&] {
+        t.Insert();
+        t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecId);
+        t.FieldByNameZv("Count")->SetAsInteger(0);
+        t.FieldByNameZv("CurrentResourceBookingNumber")->SetAsInteger(0);
+        t.Post();
+      });
   if (!t.Findkey({Variant(bookingRecId)})) return 0;
   int32_t next = 0;
   UnderLock(t, [&] {

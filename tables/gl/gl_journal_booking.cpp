@@ -13,6 +13,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_booking_collection.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_head.h"
@@ -71,18 +72,7 @@ int32_t TGLJournalBooking::CreateGLJournal(TBookingCollection* collection, bool 
   int32_t headId = 0;
   RunInTransaction(fDatabase, [&] {
     GLJournalHeadObject& h = head.Obj();
-    bool found = false;
-    if (existingJournalHeadId != 0) {
-      head.SetIndexNumber(_TTableGLJournalHead::kByRecordId);
-      found = head.Findkey({Variant(existingJournalHeadId)});
-    } else if (updateExistingJournal) {
-      head.SetIndexNumber(_TTableGLJournalHead::kByCodeRecordId);
-      head.SetRange({Variant(c.fCode)}, {Variant(c.fCode)});
-      for (head.First(); !head.Eof() && !found; head.Next())
-        if (PeriodOf(h.AccountPeriod->AsString()) == c.fAccountPeriod) found = true;
-      if (found) head.Prior();
-    }
-    if (!found) {
+    auto make = [&] {
       head.Insert();
       h.JournalType->SetAsInteger(1);
       h.Code->SetAsString(c.fCode);
@@ -91,6 +81,25 @@ int32_t TGLJournalBooking::CreateGLJournal(TBookingCollection* collection, bool 
       h.HeadType->SetAsInteger(c.fHeadType);
       h.SumSubAccountAmounts->SetAsBoolean(c.fSumSubAccountAmounts);
       head.Post();
+    };
+    if (existingJournalHeadId != 0) {
+      head.SetIndexNumber(_TTableGLJournalHead::kByRecordId);
+      if (!head.Findkey({Variant(existingJournalHeadId)})) make();
+    } else if (updateExistingJournal) {
+      // Two users booking to the journal of one code and period at once: the second waits under
+      // the lock of the code and period and books to the journal the first made.
+      FindOrMakeUnderKeyLock(
+          head, ISLUppercaseString(BOff(c.fCode)) + "/" + std::to_string(c.fAccountPeriod),
+          [&] {
+            head.SetIndexNumber(_TTableGLJournalHead::kByCodeRecordId);
+            head.SetRange({Variant(c.fCode)}, {Variant(c.fCode)});
+            for (head.First(); !head.Eof(); head.Next())
+              if (PeriodOf(h.AccountPeriod->AsString()) == c.fAccountPeriod) return true;
+            return false;
+          },
+          make);
+    } else {
+      make();
     }
     headId = h.RecordId->AsInteger();
     c.fGlJournalHeadId = headId;

@@ -18,6 +18,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/gl/gl_property_fee_lists.h"
@@ -47,6 +48,13 @@ bool SaveHistory(TzvDefaultDatabase& db, const std::string& warning, F&& work) {
     Erm(warning + e.what());
   }
   return false;
+}
+
+// A levy row's key as its lock names it: the key's values between slashes, in capitals.
+std::string FeeRowKey(const std::vector<std::string>& values) {
+  std::string key;
+  for (const std::string& v : values) key += (key.empty() ? "" : "/") + ISLUppercaseString(BOff(v));
+  return key;
 }
 
 }  // namespace
@@ -247,11 +255,12 @@ bool TFastegjController::SaveGbrToGLFastEGTable() {
                                        3046930));
       owners.Delete();
     }
-    for (const TgbrItem& g : gbrList) {
-      if (g.gbr_inout != 0 && g.gbr_inout != 1) continue;
+    // Two users saving one levy at once: each owner row is looked up and made under a lock of its
+    // key, so the second finds the first's row instead of making it again.
+    auto stored = [&](const TgbrItem& g) {
       if (!(g.gbr_inout == 0 && initial) && find(g)) {
         if (Within(o.PaymentPercent->AsFloat(), g.gbr_skt) && Within(o.OwnerPercent->AsFloat(), g.gbr_eignahlf))
-          continue;
+          return true;
         if (g.gbr_inout == 0)
           throw Exception(zvFormatString("gbr-lína úr mánaðarálagningu er með Eiganda- eða Greiðanda prósentu sem "
                                          "passar ekki við vistaða færslu i GLFastEG töflunni. Lykill: %s %s %s %s",
@@ -261,6 +270,9 @@ bool TFastegjController::SaveGbrToGLFastEGTable() {
                                        "GLFastEG töflunni. Lykill: %s %s %s %s",
                                        keyText(g), 3046932));
       }
+      return false;
+    };
+    auto make = [&](const TgbrItem& g) {
       owners.Insert();
       o.Number->SetAsString(N);
       o.AssetId->SetAsString(g.gbr_fnr);
@@ -271,6 +283,10 @@ bool TFastegjController::SaveGbrToGLFastEGTable() {
       o.PurchaseDate->SetAsDate(g.gbr_kdagur);
       o.DeliveryDate->SetAsDate(g.gbr_fdagur);
       owners.Post();
+    };
+    for (const TgbrItem& g : gbrList) {
+      if (g.gbr_inout != 0 && g.gbr_inout != 1) continue;
+      FindOrMakeUnderKeyLock(owners, FeeRowKey({N, g.gbr_fnr, g.gbr_enr, g.gbr_kt}), [&] { return stored(g); }, [&] { make(g); });
     }
   });
 }
@@ -284,23 +300,31 @@ bool TFastegjController::SaveGToGLFastSkTable() {
     fees.SetIndexNumber(_TTableGLFastSk::kByNumberAssetIdOwnerNumber);
     GLFastSkObject& o = fees.Obj();
     for (const TgItem& g : gList) {
-      if (!initial &&
-          fees.Findkey({Variant(N), Variant(g.g_fnr), Variant(g.g_enr), Variant(g.g_kt), Variant(g.g_tgcode)})) {
-        fees.Edit();
-        o.Amount->SetAsFloat(o.Amount->AsFloat() + g.g_ihg);
-        o.Discount->SetAsFloat(o.Discount->AsFloat() + g.g_afs);
-        fees.Post();
-        continue;
-      }
-      fees.Insert();
-      o.Number->SetAsString(N);
-      o.AssetId->SetAsString(g.g_fnr);
-      o.OwnerNumber->SetAsString(g.g_enr);
-      o.CustomerNumber->SetAsString(g.g_kt);
-      o.TaxCode->SetAsString(g.g_tgcode);
-      o.Amount->SetAsFloat(g.g_ihg);
-      o.Discount->SetAsFloat(g.g_afs);
-      fees.Post();
+      // Under a lock of the fee row's key: of two users saving one levy at once the second adds to
+      // the row the first made instead of making it again.
+      FindOrMakeUnderKeyLock(
+          fees, FeeRowKey({N, g.g_fnr, g.g_enr, g.g_kt, g.g_tgcode}),
+          [&] {
+            if (initial ||
+                !fees.Findkey({Variant(N), Variant(g.g_fnr), Variant(g.g_enr), Variant(g.g_kt), Variant(g.g_tgcode)}))
+              return false;
+            fees.Edit();
+            o.Amount->SetAsFloat(o.Amount->AsFloat() + g.g_ihg);
+            o.Discount->SetAsFloat(o.Discount->AsFloat() + g.g_afs);
+            fees.Post();
+            return true;
+          },
+          [&] {
+            fees.Insert();
+            o.Number->SetAsString(N);
+            o.AssetId->SetAsString(g.g_fnr);
+            o.OwnerNumber->SetAsString(g.g_enr);
+            o.CustomerNumber->SetAsString(g.g_kt);
+            o.TaxCode->SetAsString(g.g_tgcode);
+            o.Amount->SetAsFloat(g.g_ihg);
+            o.Discount->SetAsFloat(g.g_afs);
+            fees.Post();
+          });
     }
   });
 }

@@ -227,24 +227,36 @@ void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, cons
   const std::string code = ItemQueriesText(items, "ItemCode");
   const std::string vendorNumber = ItemQueriesText(db.SharedTable(IDTABLEAPVENDORS), "Number");
   TzvTable& rows = db.SharedTable(IDTABLEINITEMVENDOR);
-  rows.SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
-  if (rows.Findkey({Variant(vendorNumber), Variant(vendorItemCode), Variant(code)})) return;
-  rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
-  if (rows.Findkey({Variant(code), Variant(vendorNumber)}))
-    rows.Edit();
-  else
-    rows.Insert();
+  // Two users linking one vendor to one item at once: under the item's lock, which the register's
+  // own post takes for its one-row-per-vendor rule, the second finds the first's row and updates it.
   TzvTableState undo;
   undo.OnExit([&] { if (rows.State() == dsInsert || rows.State() == dsEdit) rows.Cancel(); });
-  rows.FieldByNameZv("ItemCode")->SetAsString(code);
-  rows.FieldByNameZv("Vendor")->SetAsString(vendorNumber);
-  rows.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
-  TzvField* vendorDescription = rows.FieldByNameZv("VendorItemDescription");
-  if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(description);
-  if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(ItemQueriesText(items, "Description"));
-  if (vendorItemPrice != 0) rows.FieldByNameZv("VendorItemPrice")->SetAsFloat(vendorItemPrice);
-  rows.FieldByNameZv("MainSupplier")->SetAsBoolean(mainSupplier);
-  rows.Post();
+  auto write = [&] {
+    rows.FieldByNameZv("ItemCode")->SetAsString(code);
+    rows.FieldByNameZv("Vendor")->SetAsString(vendorNumber);
+    rows.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
+    TzvField* vendorDescription = rows.FieldByNameZv("VendorItemDescription");
+    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(description);
+    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(ItemQueriesText(items, "Description"));
+    if (vendorItemPrice != 0) rows.FieldByNameZv("VendorItemPrice")->SetAsFloat(vendorItemPrice);
+    rows.FieldByNameZv("MainSupplier")->SetAsBoolean(mainSupplier);
+    rows.Post();
+  };
+  FindOrMakeUnderKeyLock(
+      rows, BOff(code),
+      [&] {
+        rows.SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
+        if (rows.Findkey({Variant(vendorNumber), Variant(vendorItemCode), Variant(code)})) return true;
+        rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
+        if (!rows.Findkey({Variant(code), Variant(vendorNumber)})) return false;
+        rows.Edit();
+        write();
+        return true;
+      },
+      [&] {
+        rows.Insert();
+        write();
+      });
   undo.KeepChanges();
 }
 

@@ -223,25 +223,36 @@ void _TTableINVariationTrans::UpdateWarehouse(const Effect& e, double quantity, 
   vs.SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   const std::vector<Variant> key{Variant(rowId), Variant(e.SubGroups[0]), Variant(e.SubGroups[1]),
                                  Variant(e.SubGroups[2]), Variant(e.SubGroups[3])};
-  if (vs.Findkey(key)) {
-    vs.Edit();
-  } else {
-    vs.Insert();
-    v.ItemWareHouseRecordId->SetAsInteger(rowId);
-    v.SubGroup1->SetAsString(e.SubGroups[0]);
-    v.SubGroup2->SetAsString(e.SubGroups[1]);
-    v.SubGroup3->SetAsString(e.SubGroups[2]);
-    v.SubGroup4->SetAsString(e.SubGroups[3]);
-  }
-  if (poJournal) {
-    v.QuantityInPoJournals->SetAsFloat(v.QuantityInPoJournals->AsFloat() + quantity);
-  } else {
-    v.Quantity->SetAsFloat(v.Quantity->AsFloat() + quantity);
-    v.QuantityOnBackOrders->SetAsFloat(v.QuantityOnBackOrders->AsFloat() + backOrders);
-    v.NumberOfPackages->SetAsFloat(v.NumberOfPackages->AsFloat() + packages);
-    v.NetWeight->SetAsFloat(v.NetWeight->AsFloat() + weight);
-  }
-  vs.Post();
+  auto add = [&] {
+    if (poJournal) {
+      v.QuantityInPoJournals->SetAsFloat(v.QuantityInPoJournals->AsFloat() + quantity);
+    } else {
+      v.Quantity->SetAsFloat(v.Quantity->AsFloat() + quantity);
+      v.QuantityOnBackOrders->SetAsFloat(v.QuantityOnBackOrders->AsFloat() + backOrders);
+      v.NumberOfPackages->SetAsFloat(v.NumberOfPackages->AsFloat() + packages);
+      v.NetWeight->SetAsFloat(v.NetWeight->AsFloat() + weight);
+    }
+    vs.Post();
+  };
+  std::string lockKey = std::to_string(rowId);
+  for (const std::string& g : e.SubGroups) lockKey += "/" + ISLUppercaseString(BOff(g));
+  FindOrMakeUnderKeyLock(
+      vs, lockKey,
+      [&] {
+        if (!vs.Findkey(key)) return false;
+        vs.Edit();
+        add();
+        return true;
+      },
+      [&] {
+        vs.Insert();
+        v.ItemWareHouseRecordId->SetAsInteger(rowId);
+        v.SubGroup1->SetAsString(e.SubGroups[0]);
+        v.SubGroup2->SetAsString(e.SubGroups[1]);
+        v.SubGroup3->SetAsString(e.SubGroups[2]);
+        v.SubGroup4->SetAsString(e.SubGroups[3]);
+        add();
+      });
 }
 
 void _TTableINVariationTrans::Apply(const Effect& e, double sign) {

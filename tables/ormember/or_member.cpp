@@ -24,6 +24,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/communication_log.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/task_services.h"
@@ -429,27 +430,36 @@ void _TTableORMember::MirrorToMainCompany(TzvDefaultDatabase& mainDb) {
       _TTableARCustomer copy(main);
       copy.Open();
       copy.SetIndexNumber(_TTableARCustomer::kByNumber);
-      int32_t kind = o.RecType->AsInteger();
-      int32_t ownId = 0;
-      const bool found = copy.Findkey({Variant(number)});
-      if (found) {
-        copy.Edit();
-        ownId = copy.Obj().RecordId->AsInteger();
-        if (copy.Obj().RecType->AsInteger() == _cbCRTCustomer) kind = _cbCRTCustomAndMember;
-      } else {
-        copy.Insert();
-      }
-      if (!found || main->GetGeCtrlNumber(kDoNotUpdateFromSubCompanies) == 0) {
+      const int32_t kind = o.RecType->AsInteger();
+      auto write = [&](int32_t ownId, int32_t asKind) {
         copy.AssignValues(*this, -1);
         copy.Obj().RecordId->SetAsInteger(ownId);
-        copy.Obj().RecType->SetAsInteger(kind);
+        copy.Obj().RecType->SetAsInteger(asKind);
         copy.Post();
-      } else if (copy.Obj().RecType->AsInteger() != kind) {
-        copy.Obj().RecType->SetAsInteger(kind);
-        copy.Post();
-      } else {
-        copy.Cancel();
-      }
+      };
+      // Under the number's hold in the main company, which its own post of the number takes: of
+      // two users posting one member at once the second finds the copy the first made.
+      FindOrMakeUnderKeyLock(
+          copy, "number " + _BOff_(number),
+          [&] {
+            if (!copy.Findkey({Variant(number)})) return false;
+            const int32_t ownId = copy.Obj().RecordId->AsInteger();
+            const int32_t asKind = copy.Obj().RecType->AsInteger() == _cbCRTCustomer ? _cbCRTCustomAndMember : kind;
+            copy.Edit();
+            if (main->GetGeCtrlNumber(kDoNotUpdateFromSubCompanies) == 0) {
+              write(ownId, asKind);
+            } else if (copy.Obj().RecType->AsInteger() != asKind) {
+              copy.Obj().RecType->SetAsInteger(asKind);
+              copy.Post();
+            } else {
+              copy.Cancel();
+            }
+            return true;
+          },
+          [&] {
+            copy.Insert();
+            write(0, kind);
+          });
     } catch (const EzvDatabaseError& e) {
       // The main company's copy is busy: the member is posted here all the same, and the event
       // log says which copy was left behind.

@@ -114,21 +114,29 @@ void CreateDeliveryPoLine(TzvDefaultDatabase& db, PurchaseOrderLineObject& poLin
     PurchaseOrderHeadObject& posted = postedHeads.Obj();
     postedHeads.SetIndexNumber(_TTablePOHead::kByNumberVendor);
     double totals[3] = {0, 0, 0};
-    if (postedHeads.Findkey({order.PurchaseOrderNumber->AsVariant(), order.Vendor->AsVariant()})) {
-      postedHeads.Edit();
-      totals[0] = posted.TotalCostAmount->AsFloat();
-      totals[1] = posted.TotalForeignAmount->AsFloat();
-      totals[2] = posted.TotalUnitAmount->AsFloat();
-    } else {
-      postedHeads.Insert();
-      postedHeads.fOKToCreateEmptyRecord = true;
-      struct Reset {
-        _TTablePOHead& Head;
-        ~Reset() { Head.fOKToCreateEmptyRecord = false; }
-      } reset{postedHeads};
-      postedHeads.Post();
-      postedHeads.Edit();
-    }
+    // Found or made under a lock of the order number and vendor: two deliveries of orders of one
+    // number and vendor at once share one posted head.
+    FindOrMakeUnderKeyLock(
+        postedHeads, ISLUppercaseString(BOff(order.PurchaseOrderNumber->AsString())) + "/" +
+                         ISLUppercaseString(BOff(order.Vendor->AsString())),
+        [&] {
+          if (!postedHeads.Findkey({order.PurchaseOrderNumber->AsVariant(), order.Vendor->AsVariant()})) return false;
+          postedHeads.Edit();
+          totals[0] = posted.TotalCostAmount->AsFloat();
+          totals[1] = posted.TotalForeignAmount->AsFloat();
+          totals[2] = posted.TotalUnitAmount->AsFloat();
+          return true;
+        },
+        [&] {
+          postedHeads.Insert();
+          postedHeads.fOKToCreateEmptyRecord = true;
+          struct Reset {
+            _TTablePOHead& Head;
+            ~Reset() { Head.fOKToCreateEmptyRecord = false; }
+          } reset{postedHeads};
+          postedHeads.Post();
+          postedHeads.Edit();
+        });
     postedHeads.AssignObjValues(order, false);
     if (posted.RecordId->AsInteger() == 0)
       throw Exception(zvFormatString("Fann uppfærðan innkaupshaus með gildi 0. ", {}, 3023306));

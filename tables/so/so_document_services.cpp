@@ -391,27 +391,37 @@ void CreateDeliverySoLine(TzvDefaultDatabase& db, SOLineObject& soLineObj, uint3
   heads.ActiveDetail(&lines);
   lines.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(head)});
+  // The next free line number, looked up and taken under a lock of the head: two users splitting
+  // lines of one head at once each take a number of their own (before, both took the same one and
+  // the second met the register's duplicate key).
   int32_t sequence = soLineObj.SequenceNumber->AsInteger() + 1;
-  while (lines.Findkey({Variant(head), Variant(sequence)})) ++sequence;
-  lines.Insert();
-  SOLineObject& o = lines.Obj();
-  lines.AssignValues(soLineObj, -1);
-  o.HeadId->SetAsInteger(head);
-  o.SequenceNumber->SetAsInteger(sequence);
-  std::vector<uint8_t> filler = o.FixedFiller->ReadBytes();
-  if (!filler.empty()) {
-    filler[0] = kDeliveryLineFlag;
-    o.FixedFiller->WriteBytes(filler.data());
-  }
-  o.RequestedDeliverydate->SetAsDate(static_cast<uint32_t>(soLineObj.RequestedDeliverydate->AsInteger()));
-  uint32_t confirmed = static_cast<uint32_t>(soLineObj.ConfirmedDeliveryDate->AsInteger());
-  if (confirmed == 0) confirmed = confirmedDeliveryDate;
-  if (confirmed == 0) confirmed = MachineDate();
-  o.ConfirmedDeliveryDate->SetAsDate(confirmed);
-  o.DeliveryStatus->SetAsInteger(_cbDelReady);  // a delivery line is ready
-  o.QuantityDelivered->SetAsFloat(static_cast<double>(delivered));
-  o.Quantity->SetAsFloat(static_cast<double>(delivered));
-  lines.Post();
+  FindOrMakeUnderKeyLock(
+      lines, "delivery/" + std::to_string(head),
+      [&] {
+        while (lines.Findkey({Variant(head), Variant(sequence)})) ++sequence;
+        return false;
+      },
+      [&] {
+        lines.Insert();
+        SOLineObject& o = lines.Obj();
+        lines.AssignValues(soLineObj, -1);
+        o.HeadId->SetAsInteger(head);
+        o.SequenceNumber->SetAsInteger(sequence);
+        std::vector<uint8_t> filler = o.FixedFiller->ReadBytes();
+        if (!filler.empty()) {
+          filler[0] = kDeliveryLineFlag;
+          o.FixedFiller->WriteBytes(filler.data());
+        }
+        o.RequestedDeliverydate->SetAsDate(static_cast<uint32_t>(soLineObj.RequestedDeliverydate->AsInteger()));
+        uint32_t confirmed = static_cast<uint32_t>(soLineObj.ConfirmedDeliveryDate->AsInteger());
+        if (confirmed == 0) confirmed = confirmedDeliveryDate;
+        if (confirmed == 0) confirmed = MachineDate();
+        o.ConfirmedDeliveryDate->SetAsDate(confirmed);
+        o.DeliveryStatus->SetAsInteger(_cbDelReady);  // a delivery line is ready
+        o.QuantityDelivered->SetAsFloat(static_cast<double>(delivered));
+        o.Quantity->SetAsFloat(static_cast<double>(delivered));
+        lines.Post();
+      });
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/small_bases.h"
 #include "tables/system/default_records.h"
 
@@ -296,55 +297,77 @@ void DefaultRecord(TzvDefaultDatabase& db, TzvTable& table, int32_t action, int3
   undo.KeepChanges();
 }
 
-bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId,
-                                int32_t recordSize, const std::string& userId,
-                                const std::string& description, const void* rec,
-                                int32_t sequenceNumber) {
+namespace {
+
+// The default record's head of an item, type, user and description: found, else made. Two users
+// saving one default record at once take turns under a lock of its item, type and description,
+// and the second finds the first's head (before, both made one). The lock is held until the
+// caller's transaction ends, so the rows written under the head take turns too.
+int32_t FoundOrMadeDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId,
+                                  const std::string& userId, const std::string& wanted) {
   _TTableBaseDefRecHead& heads = Heads(db, false);
-  const std::string wanted = _BOff_(description);
   int32_t headId = 0;
   TzvTableState undo;
   undo.OnExit([&] { CancelPending(heads); });
-  {
-    RangeScope range(heads);
-    heads.SetIndexNumber(_TTableBaseDefRecHead::kByItemIdRecordTypeDescription);
-    heads.SetRange({itemId, recordType}, {itemId, recordType});
-    for (heads.First(); !heads.Eof(); heads.Next()) {
-      const std::string owner = heads.Obj().UserId->AsString();
-      if (!owner.empty() && StringMin(owner, userId) != 0) continue;
-      if (StringMin(_BOff_(heads.Obj().Description->AsString()), wanted) == 0) {
+  FindOrMakeUnderKeyLock(
+      heads, std::to_string(itemId) + "/" + std::to_string(recordType) + "/" + ISLUppercaseString(wanted),
+      [&] {
+        RangeScope range(heads);
+        heads.SetIndexNumber(_TTableBaseDefRecHead::kByItemIdRecordTypeDescription);
+        heads.SetRange({itemId, recordType}, {itemId, recordType});
+        for (heads.First(); !heads.Eof(); heads.Next()) {
+          const std::string owner = heads.Obj().UserId->AsString();
+          if (!owner.empty() && StringMin(owner, userId) != 0) continue;
+          if (StringMin(_BOff_(heads.Obj().Description->AsString()), wanted) == 0) {
+            headId = heads.Obj().RecordId->AsInteger();
+            return true;
+          }
+        }
+        return false;
+      },
+      [&] {
+        heads.Insert();
+        heads.Obj().RecordType->SetAsInteger(recordType);
+        heads.Obj().ItemId->SetAsInteger(itemId);
+        heads.Obj().UserId->SetAsString(userId);
+        heads.Obj().Description->SetAsString(wanted);
+        heads.Post();
         headId = heads.Obj().RecordId->AsInteger();
-        break;
-      }
-    }
-  }
-  if (headId == 0) {
-    heads.Insert();
-    heads.Obj().RecordType->SetAsInteger(recordType);
-    heads.Obj().ItemId->SetAsInteger(itemId);
-    heads.Obj().UserId->SetAsString(userId);
-    heads.Obj().Description->SetAsString(wanted);
-    heads.Post();
-    headId = heads.Obj().RecordId->AsInteger();
-  }
+      });
   undo.KeepChanges();
+  return headId;
+}
 
+bool InsertUpdateDefaultRecHeadHeld(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId,
+                                    int32_t recordSize, const std::string& userId,
+                                    const std::string& description, const void* rec,
+                                    int32_t sequenceNumber) {
+  const int32_t headId = FoundOrMadeDefaultRecHead(db, recordType, itemId, userId, _BOff_(description));
   _TTableBaseDefRec& rows = Rows(db, false);
   const auto* bytes = static_cast<const uint8_t*>(rec);
   if (recordSize <= kDefaultRecPieceSize) {
     rows.SetIndexNumber(_TTableBaseDefRec::kByDefHeadIDSequenceNumber);
     TzvTableState giveBack;
     giveBack.OnExit([&] { CancelPending(rows); });
-    if (rows.Findkey({headId, sequenceNumber})) {
-      rows.Edit();
-    } else {
-      rows.Insert();
-      SetKeyFields(rows, recordType, itemId, sequenceNumber, headId, std::string());
-    }
-    rows.Obj().RecordSize->SetAsInteger(recordSize);
-    AddToCount(*rows.Obj().UpdateCounter, 1);
-    SetContent(rows, bytes, recordSize);
-    rows.Post();
+    auto write = [&] {
+      rows.Obj().RecordSize->SetAsInteger(recordSize);
+      AddToCount(*rows.Obj().UpdateCounter, 1);
+      SetContent(rows, bytes, recordSize);
+      rows.Post();
+    };
+    FindOrMakeUnderKeyLock(
+        rows, std::to_string(headId) + "/" + std::to_string(sequenceNumber),
+        [&] {
+          if (!rows.Findkey({headId, sequenceNumber})) return false;
+          rows.Edit();
+          write();
+          return true;
+        },
+        [&] {
+          rows.Insert();
+          SetKeyFields(rows, recordType, itemId, sequenceNumber, headId, std::string());
+          write();
+        });
     giveBack.KeepChanges();
     return true;
   }
@@ -361,6 +384,20 @@ bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int3
     putBack.KeepChanges();
   });
   return true;
+}
+
+}  // namespace
+
+bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId,
+                                int32_t recordSize, const std::string& userId,
+                                const std::string& description, const void* rec,
+                                int32_t sequenceNumber) {
+  bool done = false;
+  RunInTransaction(&db, [&] {
+    done = InsertUpdateDefaultRecHeadHeld(db, recordType, itemId, recordSize, userId, description, rec,
+                                          sequenceNumber);
+  });
+  return done;
 }
 
 bool GetDefaultRecFromHead(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, int32_t headId,

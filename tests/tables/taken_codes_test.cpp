@@ -2,7 +2,7 @@
 // one is let through, by the record manager's unique key or by the rule looked at again under a
 // lock of the code, and the other meets the validation's own words for a code that is taken, never
 // the key's bare status. Registers of several modules, a new row and a row renamed to the code, in
-// a table of cases.
+// a table of cases; and the one-per rules of the whole-installation check so walked.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,7 +20,9 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/employee.h"
+#include "tables/ge/ge_groups.h"
 #include "tables/gl/gl_account.h"
+#include "tables/in/item_groups.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
 
@@ -49,6 +51,61 @@ protected:
     t.FieldByNameZv("ResourceType")->SetAsInteger(kEMResourceTypeHotelRoom);
     t.Post();
   }
+  struct Case {
+    const char* What;
+    const char* Field;  // the field that holds the code
+    std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
+    std::function<void(int round)> Prepare;  // in this process, before the round; may be empty
+    // Starts the station's record: a new one holding `code`, or its own stored one renamed to it.
+    std::function<void(TzvTable&, const std::string& code, int round, int station)> Start;
+    std::function<std::string(const std::string& code)> Words;
+  };
+  // Two stations store the case's code at once, round after round, in a folder of the case's
+  // number: one is let through and the other meets the rule's words.
+  void Walk(const Case& c, int caseNumber) {
+    SCOPED_TRACE(c.What);
+    const std::string prefix = "K" + std::to_string(caseNumber) + "R";
+    auto codeOf = [&](int round) { return prefix + std::to_string(round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("case" + std::to_string(caseNumber)), TwoUserRounds(),
+        {.Prepare = c.Prepare,
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               const std::unique_ptr<TzvTable> t = c.Make(db.get());
+               t->Open();
+               const std::string code = codeOf(round);
+               try {
+                 c.Start(*t, code, round, station);
+                 // As a user's screen does: the rules first, the other station not there yet.
+                 t->Validate(nullptr);
+               } catch (const std::exception& e) {
+                 std::fprintf(stderr, "station %d before the write: %s\n", station, e.what());
+                 return 4;
+               }
+               together();
+               try {
+                 t->Post();
+               } catch (const Exception& e) {
+                 // The rule's words, as the validation raises them, never the key's status.
+                 if (e.Message.find(c.Words(code)) != std::string::npos &&
+                     e.Message.find("DUPLICATE KEY") == std::string::npos)
+                   return 1;
+                 std::fprintf(stderr, "station %d: %s\n", station, e.Message.c_str());
+                 return 3;
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) {
+           const std::unique_ptr<TzvTable> t = c.Make(db_.get());
+           t->Open();
+           int stored = 0;
+           for (t->First(); !t->Eof(); t->Next())
+             stored += _BOff_(t->FieldByNameZv(c.Field)->AsString()) == codeOf(round);
+           return OneTakenOneRefused(first, second, stored, 1);
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
   void Account(const std::string& number) {
     _TTableGLAccount t(db_.get());
     t.Open();
@@ -62,15 +119,6 @@ protected:
 TEST_F(TakenCodes, TwoUsersStoringOneCodeAtOnceStoreItOnceAndTheOtherMeetsTheRule) {
   const int32_t hotel = Hotel("HT1");
   RoomType("DBL", hotel);
-  struct Case {
-    const char* What;
-    const char* Field;  // the field that holds the code
-    std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
-    std::function<void(int round)> Prepare;  // in this process, before the round; may be empty
-    // Starts the station's record: a new one holding `code`, or its own stored one renamed to it.
-    std::function<void(TzvTable&, const std::string& code, int round, int station)> Start;
-    std::function<std::string(const std::string& code)> Words;
-  };
   auto insert = [](std::function<void(TzvTable&, const std::string&, int station)> fill) {
     return [fill](TzvTable& t, const std::string& code, int, int station) {
       t.Insert();
@@ -133,50 +181,41 @@ TEST_F(TakenCodes, TwoUsersStoringOneCodeAtOnceStoreItOnceAndTheOtherMeetsTheRul
        [](const std::string& code) { return "Starfsmaður með auðkenni " + code + " er þegar til"; }},
   };
   int caseNumber = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    const std::string prefix = "K" + std::to_string(++caseNumber) + "R";
-    auto codeOf = [&](int round) { return prefix + std::to_string(round); };
-    const TTwoUserRounds rounds = RunTwoUserRounds(
-        dir_ / ("case" + std::to_string(caseNumber)), TwoUserRounds(),
-        {.Prepare = c.Prepare,
-         .Station =
-             [&](int round, int station, const std::function<void()>& together) {
-               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
-               const std::unique_ptr<TzvTable> t = c.Make(db.get());
-               t->Open();
-               const std::string code = codeOf(round);
-               try {
-                 c.Start(*t, code, round, station);
-                 // As a user's screen does: the rules first, the other station not there yet.
-                 t->Validate(nullptr);
-               } catch (const std::exception& e) {
-                 std::fprintf(stderr, "station %d before the write: %s\n", station, e.what());
-                 return 4;
-               }
-               together();
-               try {
-                 t->Post();
-               } catch (const Exception& e) {
-                 // The rule's words, as the validation raises them, never the key's status.
-                 if (e.Message.find(c.Words(code)) != std::string::npos &&
-                     e.Message.find("DUPLICATE KEY") == std::string::npos)
-                   return 1;
-                 std::fprintf(stderr, "station %d: %s\n", station, e.Message.c_str());
-                 return 3;
-               }
-               return 0;
-             },
-         .Check = [&](int round, int first, int second) {
-           const std::unique_ptr<TzvTable> t = c.Make(db_.get());
-           t->Open();
-           int stored = 0;
-           for (t->First(); !t->Eof(); t->Next())
-             stored += _BOff_(t->FieldByNameZv(c.Field)->AsString()) == codeOf(round);
-           return OneTakenOneRefused(first, second, stored, 1);
-         }});
-    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
-  }
+  for (const Case& c : cases) Walk(c, ++caseNumber);
+}
+
+
+// The one-per rules the whole-installation check holds that a register's own post keeps, walked by
+// two stations making one key at once: a group code of a type and an item group. The others are
+// walked where their makers are: a notification of a type and a subscription
+// (GeTwoUsers.OneRowPerThingHoldsWhenTwoWriteAtOnce), a group code made by the recurring orders
+// (SoDocumentServicesTest), a serial number (SerialWorld), an item's unit link (Units), a customs
+// declaration's misc entries (PoCustomsTest). Each run of rounds ends with the check itself.
+TEST_F(TakenCodes, TheOnePerRulesOfTheInstallationCheckHoldWhenTwoMakeOneKeyAtOnce) {
+  auto insert = [](std::function<void(TzvTable&, const std::string&, int station)> fill) {
+    return [fill](TzvTable& t, const std::string& code, int, int station) {
+      t.Insert();
+      fill(t, code, station);
+    };
+  };
+  const Case cases[] = {
+      {"a group code of a type", "Group", [](TzvDatabase* db) { return std::make_unique<_TTableGeGroups>(db); },
+       nullptr,
+       insert([](TzvTable& t, const std::string& code, int station) {
+         t.FieldByNameZv("GroupType")->SetAsInteger(10);
+         t.FieldByNameZv("Group")->SetAsString(code);
+         t.FieldByNameZv("Description")->SetAsString("Hópur " + std::to_string(station));
+       }),
+       [](const std::string&) { return std::string("Þegar er til færsla með þessu gildi!"); }},
+      {"an item group", "GroupId", [](TzvDatabase* db) { return std::make_unique<_TTableInGroup>(db); }, nullptr,
+       insert([](TzvTable& t, const std::string& code, int station) {
+         t.FieldByNameZv("GroupId")->SetAsString(code);
+         t.FieldByNameZv("Description")->SetAsString("Flokkur " + std::to_string(station));
+       }),
+       [](const std::string&) { return std::string("er þegar til í"); }},
+  };
+  int caseNumber = 100;
+  for (const Case& c : cases) Walk(c, ++caseNumber);
 }
 
 }  // namespace

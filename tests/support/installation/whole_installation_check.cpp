@@ -20,6 +20,11 @@ namespace zv::testing {
 
 namespace {
 
+const std::vector<TStoredFigure> kSalesFigures{{"NetAmount", TSumOf::Values, "NetAmount"},
+                                               {"TotalDiscount", TSumOf::Values, "Discount"},
+                                               {"NetCurAmount", TSumOf::Values, "NetCurAmount"},
+                                               {"TotalCurDiscount", TSumOf::Values, "CurDiscount"}};
+
 // A plain table over the company's register of `tableId`, open for reading; null when the company
 // has no such file.
 std::unique_ptr<TzvTable> Open(TzvDefaultDatabase& db, int32_t tableId) {
@@ -60,6 +65,17 @@ TzvHeldReference AsHeld(int32_t sourceTableId, const TzvReferenceDecl& r) {
     if (k != nullptr) held.Fields.emplace_back(k);
   if (held.Fields.empty()) held.Fields.emplace_back(r.Field);
   return held;
+}
+
+// What a line gives one of its head's stored figures.
+long double Part(TzvTable& line, const TStoredFigure& f) {
+  if (f.Of == TSumOf::Rows) return 1;
+  const double v = line.FieldByNameZv(f.LineField)->AsFloat();
+  switch (f.Of) {
+    case TSumOf::Debits: return v > 0 ? v : 0;
+    case TSumOf::Credits: return v < 0 ? -v : 0;
+    default: return v;
+  }
 }
 
 class TChecker {
@@ -130,26 +146,67 @@ public:
     }
   }
 
-  // A payment batch's line count and total are its lines'.
-  void PaymentBatches() {
-    std::unique_ptr<TzvTable> lines = Open(fDb, IDTABLEGEPAYMENTBATCHLINE);
-    std::unique_ptr<TzvTable> batches = Open(fDb, IDTABLEGEPAYMENTBATCH);
-    if (!lines || !batches || Full()) return;
-    std::map<int32_t, std::pair<int, long double>> sums;  // streamed once; a batch's figures
+  // Every head's stored figures of `t` equal what its lines sum to. Lines are streamed once.
+  void StoredTotals(const TStoredTotals& t) {
+    std::unique_ptr<TzvTable> lines = Open(fDb, t.LineTable);
+    std::unique_ptr<TzvTable> heads = Open(fDb, t.HeadTable);
+    if (!lines || !heads || Full()) return;
+    std::map<int32_t, std::vector<long double>> sums;  // a head's figures, in the order of t.Figures
     for (lines->First(); !lines->Eof(); lines->Next()) {
-      auto& s = sums[lines->FieldByNameZv("HeadId")->AsInteger()];
-      ++s.first;
-      s.second += lines->FieldByNameZv("Amount")->AsFloat();
+      auto& s = sums[lines->FieldByNameZv(t.LineHeadField)->AsInteger()];
+      s.resize(t.Figures.size());
+      for (size_t i = 0; i < t.Figures.size(); ++i) s[i] += Part(*lines, t.Figures[i]);
     }
-    for (batches->First(); !batches->Eof() && !Full(); batches->Next()) {
-      const int32_t id = batches->FieldByNameZv("RecordId")->AsInteger();
-      const auto& s = sums[id];
-      const int count = batches->FieldByNameZv("PaymentCount")->AsInteger();
-      const double total = batches->FieldByNameZv("TotalAmount")->AsFloat();
-      if (count != s.first || std::fabs(static_cast<double>(s.second) - total) > 0.005)
-        Fault("payment batch " + std::to_string(id) + " keeps " + std::to_string(count) + " lines and total " +
-              std::to_string(total) + ", its lines are " + std::to_string(s.first) + " of " +
-              std::to_string(static_cast<double>(s.second)));
+    for (heads->First(); !heads->Eof() && !Full(); heads->Next()) {
+      const int32_t id = heads->FieldByNameZv("RecordId")->AsInteger();
+      const auto found = sums.find(id);
+      if (found == sums.end() && t.OnlyHeadsWithLines) continue;
+      for (size_t i = 0; i < t.Figures.size(); ++i) {
+        const double stored = heads->FieldByNameZv(t.Figures[i].HeadField)->AsFloat();
+        const double summed = found == sums.end() ? 0.0 : static_cast<double>(found->second[i]);
+        if (std::fabs(stored - summed) <= 0.005 + 1e-9 * std::fabs(summed)) continue;
+        Fault(std::string(t.Rule) + " " + std::to_string(id) + " keeps " + t.Figures[i].HeadField + " " +
+              std::to_string(stored) + ", its lines make " + std::to_string(summed));
+      }
+    }
+  }
+
+  // The ledger's balance rows of an account (record type 0) and of each of its dimensions (types 1
+  // to 3) hold, over every period and month, debits less credits equal to the amounts of the ledger
+  // rows that move them.
+  void LedgerBalances() {
+    std::unique_ptr<TzvTable> rows = Open(fDb, IDTABLEGLTRANSACTIONS);
+    std::unique_ptr<TzvTable> balances = Open(fDb, IDTABLEGLACCOUNTBALANCE);
+    if (!rows || !balances || Full()) return;
+    std::map<std::string, long double> moved;  // "account/type/dim"
+    auto key = [](const std::string& account, int type, const std::string& dim) {
+      return ISLUppercaseString(_BOff_(account)) + "/" + std::to_string(type) + "/" + ISLUppercaseString(_BOff_(dim));
+    };
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      const long double amount = rows->FieldByNameZv("Amount")->AsFloat();
+      const std::string account = rows->FieldByNameZv("Account")->AsString();
+      moved[key(account, 0, "")] += amount;
+      for (int type = 1; type <= 3; ++type)
+        if (const std::string dim = rows->FieldByNameZv("Dim" + std::to_string(type))->AsString(); !dim.empty())
+          moved[key(account, type, dim)] += amount;
+    }
+    std::map<std::string, long double> kept;
+    for (balances->First(); !balances->Eof(); balances->Next()) {
+      long double net = 0;
+      for (int i = 0; i <= 12; ++i) {
+        const std::string bucket = (i < 10 ? "0" : "") + std::to_string(i);
+        net += balances->FieldByNameZv("Debet" + bucket)->AsFloat() - balances->FieldByNameZv("Credit" + bucket)->AsFloat();
+      }
+      kept[key(balances->FieldByNameZv("AccountNumber")->AsString(), balances->FieldByNameZv("RecordType")->AsInteger(),
+               balances->FieldByNameZv("Dim")->AsString())] += net;
+    }
+    for (const auto& [k, amount] : moved) kept.try_emplace(k, 0);
+    for (const auto& [k, net] : kept) {
+      const long double rowsMake = moved.count(k) ? moved[k] : 0;
+      if (std::fabs(static_cast<double>(net - rowsMake)) <= 0.005 + 1e-9 * std::fabs(static_cast<double>(rowsMake))) continue;
+      Fault("ledger balance " + k + " keeps " + std::to_string(static_cast<double>(net)) +
+            ", its ledger rows make " + std::to_string(static_cast<double>(rowsMake)));
+      if (Full()) return;
     }
   }
 
@@ -171,6 +228,23 @@ private:
 
 std::span<const TzvReferenceDecl> CheckedReferences(const TzvTableLayout& layout) { return layout.References; }
 
+const std::vector<TStoredTotals>& StoredTotalsChecked() {
+  static const std::vector<TStoredTotals> totals{
+      {"payment batch", IDTABLEGEPAYMENTBATCH, IDTABLEGEPAYMENTBATCHLINE, "HeadId",
+       {{"PaymentCount", TSumOf::Rows, nullptr}, {"TotalAmount", TSumOf::Values, "Amount"}}},
+      // The sums a sales document keeps of its lines' own figures (the tax and the total carry the
+      // rounding the head adds, so they are not sums of the lines).
+      {"sales document", IDTABLESOHEAD, IDTABLESOLINE, "HeadId", kSalesFigures},
+      {"posted sales document", IDTABLESOPOSTEDHEAD, IDTABLESOPOSTEDLINE, "HeadId", kSalesFigures},
+      {"journal", IDTABLEGLJOURNALHEAD, IDTABLEGLJOURNALLINE, "HeadId",
+       {{"TotalDebet", TSumOf::Debits, "Amount"}, {"TotalKredit", TSumOf::Credits, "Amount"}}},
+      // Only the room-type bookings the hotel service keeps (with selection rows) count rooms so.
+      {"room-type booking", IDTABLEEMRESOURCEBOOKING, IDTABLEEMHOTELROOMBOOKINGS, "ResourceBookingRecId",
+       {{"NumberOfResourcesReserved", TSumOf::Values, "RoomCount"}}, true},
+  };
+  return totals;
+}
+
 std::vector<std::string> CheckWholeInstallation(TzvDefaultDatabase& db, size_t limit) {
   TChecker c(db, limit);
   c.OwnedRecords();
@@ -183,7 +257,8 @@ std::vector<std::string> CheckWholeInstallation(TzvDefaultDatabase& db, size_t l
   c.OnePer("prospects", IDTABLECRMPROSPECTS, 1, {"IdNumber"});
   c.OnePerOfHead("customs misc entries", IDTABLEPOCUSTOMHEADMISC, "HeadId", {"TypeOfId", "Code"});
   c.OnePerOfHead("export misc entries", IDTABLESOEXPHMISC, "HeadId", {"TypeOfId", "Code"});
-  c.PaymentBatches();
+  for (const TStoredTotals& t : StoredTotalsChecked()) c.StoredTotals(t);
+  c.LedgerBalances();
   return std::move(c.Faults);
 }
 

@@ -4,6 +4,7 @@
 // check, random_sequence.h asks it).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,13 +21,40 @@ namespace zv::testing {
 // for now; the engine's list derived from the field views takes its place here once it is made).
 std::span<const TzvReferenceDecl> CheckedReferences(const TzvTableLayout& layout);
 
+// How a line counts in one figure its head keeps: as one row, by its value, by its value when
+// above nought (a debit), or by its value less than nought, as a positive amount (a credit).
+enum class TSumOf { Rows, Values, Debits, Credits };
+
+struct TStoredFigure {
+  const char* HeadField;
+  TSumOf Of;
+  const char* LineField;  // none for Rows
+};
+
+// Figures a head keeps of its lines: the head's RecordId is what `LineHeadField` of its lines names.
+struct TStoredTotals {
+  const char* Rule;
+  int32_t HeadTable;
+  int32_t LineTable;
+  const char* LineHeadField;
+  std::vector<TStoredFigure> Figures;
+  bool OnlyHeadsWithLines = false;  // a head with no lines keeps what it keeps by other means
+};
+
+// The stored totals the check asks: a payment batch's count and total, a sales document's (open and
+// posted) net amount and discount in the company's and the document's currency, a journal's debits
+// and credits, a room-type booking's rooms against its selection rows.
+const std::vector<TStoredTotals>& StoredTotalsChecked();
+
 // Checks the company `db` is connected to, reading every register it names once, in key order:
 // - no row is left of a record that is gone: each row's owning record (a line's head, a declared
 //   reference marked Owned) is there, so no document is left half made or half deleted;
 // - every one-per rule holds: no two rows of a group code of a type, a notification of a type, a
 //   user's subscription to a notification, a serial number of an item, an item's unit link, an
 //   item group, a prospect's id number, a customs declaration's misc entry of a type and code;
-// - every stored count and total a payment batch keeps (its line count and total) equals its lines.
+// - every stored total of StoredTotalsChecked() equals its lines;
+// - the ledger's balance rows (of an account, and of each of its dimensions) equal, over all their
+//   periods and months, the ledger rows that move them.
 // A register whose file the company does not have is passed by. Answers one text a fault found, at
 // most `limit`, empty when all hold. Leaves the database's shared tables alone.
 std::vector<std::string> CheckWholeInstallation(TzvDefaultDatabase& db, size_t limit = 20);

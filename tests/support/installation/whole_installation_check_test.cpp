@@ -1,17 +1,24 @@
-// The check of a whole installation: a fresh company holds, and each kind of fault planted in it
-// (a one-per rule broken, a stored count off its rows) is found and named.
+// The check of a whole installation: a fresh company and the demo hold, and each kind of fault
+// planted in it (a one-per rule broken, a stored count or total off its rows) is found and named.
 #include "tests/support/installation/whole_installation_check.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/payment_batches.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/installation/test_installation.h"
 
 namespace zv::testing {
 namespace {
@@ -54,6 +61,51 @@ TEST_F(WholeInstallationCheck, AFreshCompanyHoldsAndPlantedFaultsAreNamed) {
   const std::vector<std::string> faults = CheckWholeInstallation(*db_);
   EXPECT_TRUE(Names(faults, "payment batch")) << ::testing::PrintToString(faults);
   EXPECT_EQ(CheckWholeInstallation(*db_, 1).size(), 1u);
+}
+
+
+// A row written past its class (a plain table of the register), so that no stored total follows.
+void Plant(TzvDefaultDatabase& db, int32_t tableId, const std::vector<std::pair<const char*, Variant>>& values) {
+  std::unique_ptr<TzvTable> t;
+  CreateOpenTable(&db, t, tableId);
+  t->Insert();
+  for (const auto& [field, value] : values) t->FieldByNameZv(field)->SetAsVariant(value);
+  t->Post();
+}
+
+// Each stored total off its rows is named by its rule; the rows put right, the check holds again.
+TEST_F(WholeInstallationCheck, EachStoredTotalOffItsRowsIsNamed) {
+  struct Case {
+    const char* Named;
+    int32_t Table;
+    std::vector<std::pair<const char*, Variant>> Values;
+  };
+  const Case cases[] = {
+      {"sales document 7001 keeps NetAmount", IDTABLESOHEAD, {{"RecordId", Variant(7001)}, {"NetAmount", Variant(120.0)}}},
+      {"journal 7002 keeps TotalKredit", IDTABLEGLJOURNALHEAD, {{"RecordId", Variant(7002)}, {"TotalKredit", Variant(5.0)}}},
+      {"room-type booking 7003 keeps NumberOfResourcesReserved", IDTABLEEMHOTELROOMBOOKINGS,
+       {{"ResourceBookingRecId", Variant(7003)}, {"RoomCount", Variant(2)}}},
+      {"ledger balance 7900/0/ keeps 0", IDTABLEGLTRANSACTIONS, {{"Account", Variant("7900")}, {"Amount", Variant(40.0)}}},
+  };
+  // The room-type booking the selection row names, which reserves no rooms.
+  Plant(*db_, IDTABLEEMRESOURCEBOOKING, {{"RecordId", Variant(7003)}, {"NumberOfResourcesReserved", Variant(0)}});
+  ASSERT_EQ(CheckWholeInstallation(*db_), std::vector<std::string>{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Named);
+    Plant(*db_, c.Table, c.Values);
+    const std::vector<std::string> faults = CheckWholeInstallation(*db_);
+    EXPECT_TRUE(Names(faults, c.Named)) << ::testing::PrintToString(faults);
+  }
+}
+
+// The demo installation, as the demo tests and the tool meet it, holds every rule of the check.
+TEST(WholeInstallationCheckOnTheDemo, EveryCompanyHolds) {
+  const test::TestInstallation demo(test::FullDemo());
+  for (const char* company : {"VH", "FT"}) {
+    SCOPED_TRACE(company);
+    std::unique_ptr<TzvDefaultDatabase> db = demo.Connect(company);
+    EXPECT_EQ(CheckWholeInstallation(*db), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

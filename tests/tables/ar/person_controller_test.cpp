@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
@@ -11,6 +15,7 @@
 #include "tables/ar/cr_prospect.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_copies.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -121,6 +126,40 @@ TEST_F(PersonController, WritingThroughAPersonTableOfTheWrongTypeIsRefused) {
   }
   EXPECT_EQ(customers.State(), dsBrowse);
   EXPECT_EQ(prospects.State(), dsBrowse);
+}
+
+
+// Two users writing one customer into the persons register at once: one person of the type and
+// number (before, both found none and each made one).
+TEST_F(PersonController, TwoUsersWritingOneCustomerAtOnceMakeOnePerson) {
+  auto number = [](int round) { return std::to_string(4100 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "persons", TwoUserRounds(),
+      {.Prepare = [&](int round) { AddCustomer(number(round), _cbCRTCustomer, "Jón"); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               TPersonController controller(db.get());
+               _TTableARCustomer c(db.get());
+               c.Open();
+               c.SetIndexNumber(1);
+               if (!c.Findkey({Variant(number(round))})) return 3;
+               together();
+               controller.InsertUpdatePerson(c);
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const std::vector<int32_t> types = TypesOf(number(round));
+             if (first == 0 && second == 0 && types == std::vector<int32_t>{1}) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(types.size()) + " persons";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

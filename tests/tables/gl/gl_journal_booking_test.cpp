@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tables/gl/gl_balance_queries.h"
 #include "tables/gl/gl_booking_collection.h"
 #include "tables/gl/gl_settlement.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
 
 namespace zv::testing {
@@ -188,6 +190,44 @@ TEST_F(JournalBooking, AFailedSettlementLeavesNothingWritten) {
     EXPECT_EQ(std::string(e.what()), "Finn ekki skuldunaut " + Rjust("404", 12) + " í fyrirtæki VH");
   }
   EXPECT_TRUE(ArRows().empty());
+}
+
+
+// Two users booking to the journal of one code and period at once: one journal takes both
+// bookings (before, each made a journal of its own).
+TEST_F(JournalBooking, TwoUsersBookingToOneCodesJournalAtOnceShareIt) {
+  auto code = [](int round) { return "TV" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "journals", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               TGLJournalBooking booking;
+               booking.Init(*db, nullptr);
+               TBookingCollection c;
+               c.fCode = code(round);
+               c.fDescription = "Gjöld";
+               c.fAccountPeriod = 2024;
+               Add(c, "1", "7000", 100);
+               Add(c, "2", "4100", -100);
+               together();
+               booking.CreateGLJournal(&c, true, 0);
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableGLJournalHead h(db_.get());
+             const int heads = CountStored(h, [&](auto& t) { return t.Obj().Code->AsString() == code(round); });
+             if (first == 0 && second == 0 && heads == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(heads) + " journals";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

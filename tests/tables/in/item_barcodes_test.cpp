@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/in/item_fixture.h"
 
 namespace zv::testing {
@@ -341,6 +346,39 @@ TEST_F(VendorItems, ANewVendorRowForAnItemThroughTheQuery) {
   CreateItemForVendor(*db_, "500", "S-9", "9999", "", 1, false);
   EXPECT_FALSE(ItemCodeVendorExists(*db_, "1001", "700", false));
   EXPECT_FALSE(ItemCodeVendorExists(*db_, "9999", "500", false));
+}
+
+
+// Two users linking one vendor to one item at once through the query: one vendor row (before,
+// both found none and each made one).
+TEST_F(VendorItems, TwoUsersLinkingOneVendorAtOnceMakeOneRow) {
+  auto item = [](int round) { return std::to_string(2000 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "vendors", TwoUserRounds(),
+      {.Prepare = [&](int round) { AddItem(item(round), "Bolti"); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               ItemCodeVendorExists(*db, item(round), "600", false);  // the vendor rows open
+               together();
+               CreateItemForVendor(*db, "600", "V-" + std::to_string(station), item(round), "", 10 + station, false);
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableInItemVendor rows(db_.get());
+             const int made = CountStored(rows, [&](auto& t) {
+               return _BOff(t.Obj().ItemCode->AsString()) == item(round) && _BOff(t.Obj().Vendor->AsString()) == "600";
+             });
+             if (first == 0 && second == 0 && made == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " vendor rows";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

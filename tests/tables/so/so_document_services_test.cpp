@@ -3,6 +3,8 @@
 // the recurring-order groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -485,6 +487,45 @@ TEST_F(SoDocumentServicesTest, DeliveryLinesSettersAndRecurringGroups) {
   LinkGEGroupsAndRecurringOrders(*db_);  // once only
 }
 
+
+
+// Two users splitting a delivered part off one order's line at once: each delivery line takes a
+// line number of its own (before, both took the same and the second met the register's key).
+TEST_F(SoDocumentServicesTest, TwoUsersSplittingDeliveriesOffOneLineAtOnceMakeALineEach) {
+  db_->SetGeCtrlNumber(24633, 1);
+  int32_t order = 0;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "delivery-lines", TwoUserRounds(),
+      {.Prepare = [&](int) { order = Document(1, {{"A1", 10}}); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableSoLine lines(db.get());
+               lines.IsStandalone = true;
+               lines.Open();
+               lines.SetRange({Variant(order)});
+               lines.First();
+               lines.Edit();
+               lines.Obj().QuantityDelivered->SetAsFloat(3 + station);
+               together();
+               CreateDeliverySoLine(*db, lines.Obj(), PackDate(2024, 5, 1));
+               lines.Cancel();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             std::vector<double> q = Quantities<_TTableSoLine>(order);
+             std::sort(q.begin(), q.end());
+             if (first == 0 && second == 0 && q == std::vector<double>{3, 4, 10}) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(q.size()) + " lines";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
 
 }  // namespace
 }  // namespace zv::testing

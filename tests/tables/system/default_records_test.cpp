@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -426,6 +427,41 @@ TEST_F(DefaultRecords, TwoUsersStoringOneLargeBlockAtOnceLeaveOneWhole) {
                return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
              if (!read || (back != blocks[0] && back != blocks[1])) return "the block read back is neither";
              return "";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
+}
+
+
+// Two users storing one named default record at once: one head, which both stores name (before,
+// each made a head of its own).
+TEST_F(DefaultRecords, TwoUsersStoringOneNamedRecordAtOnceMakeOneHead) {
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "heads", testing::TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             const std::vector<uint8_t> block = Block(100, static_cast<uint8_t>(station));
+             GetDefaultRecHeadDescription(*db, 1, false);  // the heads open
+             together();
+             try {
+               InsertUpdateDefaultRecHead(*db, 20484, 200 + round, 100, "", "Áætlun", block.data(), 0);
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             std::unique_ptr<TzvTable> t = db_->Factory(&k_TTableGEDefaultRecHeadClass);
+             int heads = 0;
+             for (t->First(); !t->Eof(); t->Next())
+               heads += t->FieldByNameZv("ItemId")->AsInteger() == 200 + round ? 1 : 0;
+             const std::vector<Row> rows = Rows();
+             const long pieces = std::count_if(rows.begin(), rows.end(), [&](const Row& row) { return row.type == 20484; });
+             if (first == 0 && second == 0 && heads == 1 && pieces == round + 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(heads) + " heads and " + std::to_string(pieces) + " rows";
            }});
   EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
