@@ -98,8 +98,7 @@ int16_t Dispatch(Manager& m, Call& c, Handle*& handle) {
     default:
       break;
   }
-  Handle* h = HandleOf(m, c);
-  handle = h;
+  Handle* h = handle = HandleOf(m, c);
   if (held && (h == nullptr || h->file != held || !h->session->transaction)) held->ReleaseSnapshot();
   held.reset();
   if (h == nullptr) return kStatusFileNotOpen;
