@@ -152,32 +152,24 @@ void AppendInteger(std::string& out, int32_t v) {
   out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
-void AppendDigits(std::string& out, int value, int width) {
-  char text[8];
-  for (int i = width - 1; i >= 0; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
-  out.append(text, static_cast<size_t>(width));
-}
-
 // The ISO 8601 universal-time text of a date-time, quoted; false (nothing appended) outside the
 // years the fixed form covers, which the accessors then write.
 bool AppendIsoDateTime(std::string& out, double dateTime) {
   DateTimeParts p;
   if (!TryDecodeDateTime(dateTime, p) || p.Year < 0 || p.Year > 9999) return false;
-  out += '"';
-  AppendDigits(out, p.Year, 4);
-  out += '-';
-  AppendDigits(out, p.Month, 2);
-  out += '-';
-  AppendDigits(out, p.Day, 2);
-  out += 'T';
-  AppendDigits(out, p.Hour, 2);
-  out += ':';
-  AppendDigits(out, p.Min, 2);
-  out += ':';
-  AppendDigits(out, p.Sec, 2);
-  out += '.';
-  AppendDigits(out, p.MSec, 3);
-  out += "Z\"";
+  // Made in place and appended once: a character at a time cost more than the decoding.
+  char text[] = "\"0000-00-00T00:00:00.000Z\"";
+  auto digits = [&text](int at, int value, int width) {
+    for (int i = at + width - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+  };
+  digits(1, p.Year, 4);
+  digits(6, p.Month, 2);
+  digits(9, p.Day, 2);
+  digits(12, p.Hour, 2);
+  digits(15, p.Min, 2);
+  digits(18, p.Sec, 2);
+  digits(21, p.MSec, 3);
+  out.append(text, sizeof text - 1);
   return true;
 }
 
@@ -192,6 +184,14 @@ void AppendStoredText(std::string& out, const uint8_t* p, int size, bool skipLea
   static const char kHex[] = "0123456789abcdef";
   out += '"';
   for (; i < n; ++i) {
+    // A run of bytes that stand for themselves goes over in one append: most texts are all such.
+    int plain = i;
+    while (plain < n && p[plain] >= 0x20 && p[plain] < 0x80 && p[plain] != '"' && p[plain] != '\\') ++plain;
+    if (plain > i) {
+      out.append(reinterpret_cast<const char*>(p + i), static_cast<size_t>(plain - i));
+      i = plain;
+      if (i == n) break;
+    }
     const uint8_t b = p[i];
     if (b >= 0x80) {
       const char32_t cp = Win1252ToCodePoint(b);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/block_currency.h"
 #include "engine/record_file_status.h"
 #include "recman/btrcallid.h"
 
@@ -75,6 +76,12 @@ int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16
                          static_cast<int8_t>(static_cast<uint8_t>(keyNumber & 0xFF)), &clientId);
   dataLength = static_cast<uint16_t>(length & 0xFFFF);
   return status;
+}
+
+int32_t BlockCurrencyPosition(const void* positionBlock) {
+  int32_t position;
+  std::memcpy(&position, static_cast<const uint8_t*>(positionBlock) + recman::kBlockCurrencyOffset, 4);
+  return position;
 }
 
 int16_t ACallPervasive(uint16_t operation, void* positionBlock, void* dataBuffer,

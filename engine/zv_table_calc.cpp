@@ -172,20 +172,28 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
   }
   CalculateBalance(buffer);
   if (!anyWanted) return;
-  // The lookup fields are calculated however the calculated fields end.
-  TzvTableState lookups;
-  lookups.OnExit([&] { CalculateLookups(buffer); });
-  if (!fInDoOnNewRecord) {
-    TDataSet::CalculateFields(buffer);
-    if (OnCalcField || OnCalcAllFields) {
-      fInDoFieldChange = true;
-      TzvTableState flag;
-      flag.OnExit([&] { fInDoFieldChange = false; });
-      if (OnCalcField)
-        for (const auto& f : fCalcFields) OnCalcField(*this, *f);
-      if (OnCalcAllFields) OnCalcAllFields(*this);
+  // The lookup fields are calculated however the calculated fields end; where those failed, their
+  // error stands. Written out rather than as a state guard: this runs for every record read.
+  try {
+    if (!fInDoOnNewRecord) {
+      TDataSet::CalculateFields(buffer);
+      if (OnCalcField || OnCalcAllFields) {
+        fInDoFieldChange = true;
+        TzvTableState flag;
+        flag.OnExit([&] { fInDoFieldChange = false; });
+        if (OnCalcField)
+          for (const auto& f : fCalcFields) OnCalcField(*this, *f);
+        if (OnCalcAllFields) OnCalcAllFields(*this);
+      }
     }
+  } catch (...) {
+    try {
+      CalculateLookups(buffer);
+    } catch (...) {
+    }
+    throw;
   }
+  CalculateLookups(buffer);
 }
 
 void TzvTable::PutCalcInteger(uint8_t* buffer, TzvField& field, int32_t value) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/block_currency.h"
 #include "engine/damaged_record.h"
 #include "engine/database.h"
 #include "engine/db_error.h"
@@ -78,23 +79,30 @@ void TzvTable::InternalLast() {
 
 void TzvTable::_myInternalFirst(bool single) {
   fBufCount = 0;
-  uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
-  uint16_t op = fDeleting ? rmop::GetNext : rmop::GetGreaterOrEqual;
-  int16_t status = CallPervasive(op, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
-  fFirstdbStatus = status;
-  RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
-                            fRecFixedSize, fTableName);
-  if (status != 0 && status != rmstatus::EndOfFile)
-    RefuseInRegister(RegisterName(), "Get first error %d in table \"%s\"", {status, DirTableName()}, status);
-  if (status == 0) {
-    fBufCount = 1;
-    fMemoSize = length - fRecFixedSize;
-    if (single) {
-      fRecordInReadBuffer = true;
-    } else if (UsingExtOperation()) {
-      fFirstdbStatus = RetMakeExtPervasiveCall(true, rmop::GetNextExtended, false);
-    } else {
-      fRecordInReadBuffer = true;
+  if (fDeleting && BlockCurrencyPosition(fHandle) == 0 && !single && UsingExtOperation()) {
+    // After the table's own delete the record manager stands where the record was, on no record:
+    // the batch read from there meets the record after it under the range's and filters' terms,
+    // as a Get Next would. A Get Next first would read that record, and the batch again.
+    fFirstdbStatus = RetMakeExtPervasiveCall(true, rmop::GetNextExtended, false);
+  } else {
+    uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
+    uint16_t op = fDeleting ? rmop::GetNext : rmop::GetGreaterOrEqual;
+    int16_t status = CallPervasive(op, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
+    fFirstdbStatus = status;
+    RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                              fRecFixedSize, fTableName);
+    if (status != 0 && status != rmstatus::EndOfFile)
+      RefuseInRegister(RegisterName(), "Get first error %d in table \"%s\"", {status, DirTableName()}, status);
+    if (status == 0) {
+      fBufCount = 1;
+      fMemoSize = length - fRecFixedSize;
+      if (single) {
+        fRecordInReadBuffer = true;
+      } else if (UsingExtOperation()) {
+        fFirstdbStatus = RetMakeExtPervasiveCall(true, rmop::GetNextExtended, false);
+      } else {
+        fRecordInReadBuffer = true;
+      }
     }
   }
   fDirectionOfBuffer = 0;
@@ -395,6 +403,8 @@ void TzvTable::RefuseEditOfDamagedRecord(const uint8_t* record, int32_t position
 
 int32_t TzvTable::_myInternalBookmark() {
   if (fRecordInReadBuffer || !UsingExtOperation()) {
+    // Where the record manager left its current record's position in the block, no call asks it.
+    if (const int32_t handed = BlockCurrencyPosition(fHandle); handed != 0) return handed;
     int32_t pos = 0;
     uint16_t length = 4;
     int16_t status = CallPervasive(rmop::GetPosition, fHandle, &pos, length, fKeyBuffer, fIndexNumber);

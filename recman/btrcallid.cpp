@@ -28,9 +28,10 @@ namespace recman {
 namespace {
 
 // Finds the call's session or handle and hands the operation to its handler, which sees the plain
-// operation in `c` (the variants travel beside it). Runs inside the call's scope; a handler's
-// exception goes through to BTRCALLID.
-int16_t Dispatch(Manager& m, Call& c) {
+// operation in `c` (the variants travel beside it); `handle` is the handle the call found and that
+// is still open after it, if any. Runs inside the call's scope; a handler's exception goes through to
+// BTRCALLID.
+int16_t Dispatch(Manager& m, Call& c, Handle*& handle) {
   // A plain Get Next or Previous, while no snapshot is held for a run of writes: a live walk reads
   // in its own snapshot until it stops, so its step needs no look at the file's kept snapshot or
   // description; only a commit over several files of the folder (one load) sends it the long
@@ -38,6 +39,7 @@ int16_t Dispatch(Manager& m, Call& c) {
   if ((c.operation == kOpGetNext || c.operation == kOpGetPrevious) && m.held.expired()) {
     Handle* h = HandleOf(m, c);
     if (h && (h->gate == nullptr || h->gate->Unchanged()) && LiveStepFits(*h, c)) {
+      handle = h;
       h->session->thread = std::this_thread::get_id();
       if (CallProbe probe = CurrentCallProbe()) probe(m, c);
       h->lastEqual.unchanged = 0;
@@ -96,7 +98,7 @@ int16_t Dispatch(Manager& m, Call& c) {
     default:
       break;
   }
-  Handle* h = HandleOf(m, c);
+  Handle* h = handle = HandleOf(m, c);
   if (held && (h == nullptr || h->file != held || !h->session->transaction)) held->ReleaseSnapshot();
   held.reset();
   if (h == nullptr) return kStatusFileNotOpen;
@@ -122,6 +124,7 @@ int16_t Dispatch(Manager& m, Call& c) {
     h->lastEqual.unchanged = 0;
   switch (operation) {
     case kOpClose:
+      handle = nullptr;  // gone with the close
       return DoClose(m, h, c);
     case kOpInsert:
     case kOpUpdate:
@@ -219,6 +222,7 @@ void NameDamagedRecord(Manager& m, const Call& c) {
   c.SetLength(8);
 }
 
+
 }  // namespace
 
 int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
@@ -237,7 +241,10 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
   // The scope is gone (lock released, call state reset) before any status is chosen below.
   try {
     CallScope scope(m, c);
-    const int16_t status = Dispatch(m, c);
+    Handle* handle = nullptr;
+    const int16_t status = Dispatch(m, c, handle);
+    // The handle's current record as Get Position answers it, for the caller (kBlockCurrencyOffset).
+    if (handle) PutU32(c.block + kBlockCurrencyOffset, handle->position);
     if (status == kStatusIoError) NameDamagedRecord(m, c);
     scope.Answered();
     return status;

@@ -9,6 +9,13 @@ namespace recman {
 // long and zero-filled before a file is opened.
 constexpr int kPositionBlockSize = 128;
 
+// Where in the position block every call that finds its handle leaves, at its end, the position of
+// the handle's current record (4 bytes, little-endian; 0: on no record), what Get Position would
+// answer: a reader that wants each record's position with the record reads it there instead of
+// making a second call a record. Only calls on the handle move its record, so the word stays
+// right until the next one.
+constexpr int kBlockCurrencyOffset = 12;
+
 // Carries out one record-manager operation for the client named by the 16-byte client id
 // (12 zero bytes, two upper-case letters, 16-bit thread id) in the calling process and answers
 // the record manager's status (0 is success). dataLength is the data buffer's length on the way

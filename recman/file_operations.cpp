@@ -114,7 +114,7 @@ int16_t DoOpen(Manager& m, const Call& c) {
 
 int16_t DoClose(Manager& m, Handle* h, const Call& c) {
   CloseHandle(m, h);
-  std::memset(c.block, 0, 12);
+  std::memset(c.block, 0, kBlockCurrencyOffset + 4);
   return 0;
 }
 

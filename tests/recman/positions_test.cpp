@@ -219,5 +219,64 @@ TEST_F(RecmanPositions, RecmanTwoProcessesInsertingAtOnceGetDistinctPositions) {
   EXPECT_LE(PositionHigh(PathOf("T.DAT")), static_cast<int64_t>(2 * idAt.size()));
 }
 
+
+// Every call on a handle leaves the position of its current record in the position block, where a
+// reader takes each record's bookmark instead of asking Get Position after it: along a walk both
+// ways, by key, by position, through a transaction's own writes, and 0 after a delete.
+TEST_F(RecmanPositions, RecmanEachCallLeavesTheCurrentRecordsPositionInTheBlock) {
+  Block b{};
+  ASSERT_EQ(Open(b, "T.DAT"), 0);
+  for (int32_t id = 1; id <= 6; ++id) {
+    std::string r = Rec16(id * 10, "w");
+    ASSERT_EQ(Insert(b, r), 0);
+  }
+  auto inBlock = [&b] {
+    uint32_t v;
+    std::memcpy(&v, b.data() + kBlockCurrencyOffset, 4);
+    return v;
+  };
+  std::string got;
+  auto walk = [&](uint16_t start, uint16_t step) {
+    int records = 0;
+    for (int16_t st = Get(start, b, got, 0); st == 0; st = Get(step, b, got, 0)) {
+      ++records;
+      EXPECT_NE(inBlock(), 0u) << records;
+      EXPECT_EQ(inBlock(), Position(b)) << records;
+    }
+    return records;
+  };
+  EXPECT_EQ(walk(kOpGetFirst, kOpGetNext), 6);
+  EXPECT_EQ(walk(kOpGetLast, kOpGetPrevious), 6);
+  const int32_t thirty = 30;
+  std::memcpy(key_.data(), &thirty, 4);
+  ASSERT_EQ(Get(kOpGetEqual, b, got, 0), 0);
+  const uint32_t ofThirty = Position(b);
+  EXPECT_EQ(inBlock(), ofThirty);
+  ASSERT_EQ(Get(kOpGetFirst, b, got, 0), 0);
+  ASSERT_EQ(Direct(b, ofThirty, got), 0);
+  EXPECT_EQ(inBlock(), ofThirty);
+
+  ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+  std::string r = Rec16(35, "own");
+  ASSERT_EQ(Insert(b, r), 0);
+  EXPECT_EQ(inBlock(), Position(b));
+  EXPECT_EQ(walk(kOpGetFirst, kOpGetNext), 7);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+
+  // A delete leaves the handle on no record: Get Position answers none, and the block says 0.
+  ASSERT_EQ(Get(kOpGetFirst, b, got, 0), 0);
+  uint32_t length = static_cast<uint32_t>(got.size());
+  ASSERT_EQ(Call(kOpDelete, b, got.data(), length, key_.data(), 0), 0);
+  EXPECT_EQ(inBlock(), 0u);
+  int32_t none = 0;
+  length = 4;
+  EXPECT_EQ(Call(kOpGetPosition, b, &none, length, key_.data(), 0), kStatusPositionNotSet);
+  ASSERT_EQ(Get(kOpGetNext, b, got, 0), 0);
+  EXPECT_EQ(IdOf(got), 20);
+  EXPECT_EQ(inBlock(), Position(b));
+  ASSERT_EQ(Close(b), 0);
+  EXPECT_EQ(inBlock(), 0u);
+}
+
 }  // namespace
 }  // namespace recman::test
