@@ -122,13 +122,17 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
       oldRow = I(rows, "RecordId");
       oldPrices = SelectionPrices(prices, roomTypeBooking, oldRow);
     }
+    const int32_t reservedBefore = ReservedOf(roomTypeBooking);
     result = fResourceBookingService->ChangeResourceBooking(ResourceBookingRecID, NewDateFrom, NewDateTo, PriceRecID,
                                                             ExtraDesc, LabelColor, true, true);
+    // The old selection row gives up the room only as far as its room-type booking did: one that
+    // still holds a room given after this one keeps it.
+    const int32_t given = result == roomTypeBooking ? 1 : std::min(1, reservedBefore - ReservedOf(roomTypeBooking));
     // The row may have gone with a room-type booking the move emptied.
     bool oldRowGone = true;
     if (FindSelection(rows, roomTypeBooking, oldSetup, oldFrom, oldTo)) {
       rows.Edit();
-      Grow(rows, -1, -1);
+      Grow(rows, -given, -1);
       rows.Post();
       if (I(rows, "RoomCount") == 0 && I(rows, "Allocated") == 0)
         rows.Delete();
@@ -152,6 +156,13 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
     RoomChanged(hotelId, bookingNumber, room, ResourceBookingRecID);
   });
   return result;
+}
+
+int32_t THotelServiceImpl::ReservedOf(int32_t roomTypeBooking) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kKeyByRecordId);
+  return rb.Findkey({Variant(roomTypeBooking)}) ? I(rb, "NumberOfResourcesReserved") : 0;
 }
 
 // The rooms given under the room-type booking on the set-up are counted as they stand under its

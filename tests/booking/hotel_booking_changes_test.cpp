@@ -270,5 +270,19 @@ TEST_F(BookingChanges, ACountBelowTheRoomsGivenIsRefused) {
   EXPECT_EQ(Field(master, "NumberOfResourcesReserved"), 3);
 }
 
+// A room-type booking of one room given first to room 101, then to 102 for the rest of the stay:
+// moving 101 elsewhere leaves the room-type booking that still holds 102.
+TEST_F(BookingChanges, AMovedRoomLeavesTheRoomTypeBookingOfTheRoomAfterIt) {
+  const int32_t master = RoomType(Mar(2), Mar(5), 1);
+  AddSelection(master, kSetup, Mar(2), Mar(5), 1, true);
+  const int32_t first = Room("101", master, Mar(2), Mar(3));
+  const int32_t second = Room("102", master, Mar(3), Mar(5));
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomBooking(first, kSetup, Mar(7), Mar(9), "", 0); }), "");
+  EXPECT_EQ(Field(second, "ResourceLinkMasterRecId"), master);
+  EXPECT_EQ(Field(master, "NumberOfResourcesReserved"), 1) << "it still holds 102";
+  for (const Selection& row : Selections())
+    if (std::get<0>(row) == master) EXPECT_EQ(std::get<4>(row), 1) << "its selection row keeps the room too";
+}
+
 }  // namespace
 }  // namespace zv::testing
