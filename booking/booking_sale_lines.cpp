@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "booking/billing_tables.h"
+#include "booking/booking_holds.h"
 #include "booking/invoice_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
@@ -139,42 +140,40 @@ _TTableEMResourceBookingPrices& TEMInvoiceServiceTableImpl::TBillingTables::Reso
 // ---- resource bookings
 
 std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLines(const std::string& bookingNumber) {
-  TzvTable& bookings = Table(TTable::Bookings);
-  if (bookings.IndexNumber() != kEMBookingByNumber) bookings.SetIndexNumber(kEMBookingByNumber);
-  if (!bookings.Findkey({Variant(bookingNumber)})) return nullptr;
-
-  const std::string customer = Trimmed(S(bookings, "ArCustNumber"));
-  if (customer.empty()) throw Exception(zvFormatString("Skuldunautur ekki skráður á bókun", {}, 3033588));
-  if (!CustomerExists(fDb, customer, false))
-    throw Exception(zvFormatString("Skuldunauturinn %s er ekki til", {customer}, 3031114));
-
-  TCustomerAbstractList list;
-  const int32_t bookingId = I(bookings, "RecordId");
-  const int32_t owner = EMGetResourceGroupOwnerRecId(fDb, S(bookings, "MasterResourceGroupOwnerNumber"));
-  list.BookingNumber = S(bookings, "BookingNumber");
-  list.BookingRecID = bookingId;
-  list.SetDateTimeFrom(D(bookings, "DateFrom"));
-  list.SetDateTimeTo(D(bookings, "DateTo"));
-  const std::string salesPerson = S(bookings, "SalesPerson");
-  const std::string bookingCurrency = S(bookings, "CurrencyCode");
-  const double bookingExchange = D(bookings, "Exchange");
-  TInvoiceLineAbstractList* group = list.GetCustomerByNumber(customer, salesPerson);
-  if (group == nullptr) {
-    auto made = std::make_unique<TInvoiceLineAbstractList>();
-    made->SetNumber(customer);
-    made->SetDescription(CustomerName(fDb, customer));
-    made->SalesPerson = salesPerson;
-    made->CustomerNumber = customer;
-    group = made.get();
-    list.Add(std::move(made));
-  }
-
   std::unique_ptr<TIntegerList> result;
-  // The default item written into a price row belongs to the same work as the lines: an error
-  // later takes it back with them.
-  RunInTransaction(&fDb, [&] {
-    // What is priced already is read under the booking's lock (see CreateCourseInvoiceLines).
-    FindkeyLockedUntilTransactionEnds(bookings, {Variant(bookingNumber)});
+  // The booking's customer, sales person and currency, and what is priced already, are read under
+  // the booking's hold, in the write that writes the lines; the default item written into a price
+  // row belongs to the same work: an error later takes it back with them.
+  WriteHoldingBookings(fDb, {.Numbers = {bookingNumber}}, [&] {
+    TzvTable& bookings = Table(TTable::Bookings);
+    if (bookings.IndexNumber() != kEMBookingByNumber) bookings.SetIndexNumber(kEMBookingByNumber);
+    if (!bookings.Findkey({Variant(bookingNumber)})) return;
+
+    const std::string customer = Trimmed(S(bookings, "ArCustNumber"));
+    if (customer.empty()) throw Exception(zvFormatString("Skuldunautur ekki skráður á bókun", {}, 3033588));
+    if (!CustomerExists(fDb, customer, false))
+      throw Exception(zvFormatString("Skuldunauturinn %s er ekki til", {customer}, 3031114));
+
+    TCustomerAbstractList list;
+    const int32_t bookingId = I(bookings, "RecordId");
+    const int32_t owner = EMGetResourceGroupOwnerRecId(fDb, S(bookings, "MasterResourceGroupOwnerNumber"));
+    list.BookingNumber = S(bookings, "BookingNumber");
+    list.BookingRecID = bookingId;
+    list.SetDateTimeFrom(D(bookings, "DateFrom"));
+    list.SetDateTimeTo(D(bookings, "DateTo"));
+    const std::string salesPerson = S(bookings, "SalesPerson");
+    const std::string bookingCurrency = S(bookings, "CurrencyCode");
+    const double bookingExchange = D(bookings, "Exchange");
+    TInvoiceLineAbstractList* group = list.GetCustomerByNumber(customer, salesPerson);
+    if (group == nullptr) {
+      auto made = std::make_unique<TInvoiceLineAbstractList>();
+      made->SetNumber(customer);
+      made->SetDescription(CustomerName(fDb, customer));
+      made->SalesPerson = salesPerson;
+      made->CustomerNumber = customer;
+      group = made.get();
+      list.Add(std::move(made));
+    }
     _TTableEMResourceBooking& rows = Billing().ResourceBookings();
     TzvTableState state(rows);
     const std::vector<Variant> key{Variant(bookingNumber), Variant(owner), Variant(std::string())};
@@ -286,35 +285,35 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLi
 bool TEMInvoiceServiceTableImpl::CreateCourseInvoiceLines(const std::string& bookingNumber) {
   std::string courseText;
   try {
-    TzvTable& bookings = Table(TTable::Bookings);
-    if (bookings.IndexNumber() != kEMBookingByNumber) bookings.SetIndexNumber(kEMBookingByNumber);
-    if (!bookings.Findkey({Variant(bookingNumber)})) return false;
-    const std::string course = S(bookings, "Courses");
-    if (Trimmed(course).empty()) throw Exception(zvFormatString("Engin námskeiðstegund er skráð", {}, 3031112));
-    EMCourseExists(fDb, course, true);
-    TzvTable& courses = fDb.SharedTable(IDTABLEEMCOURSES);
-    courseText = S(courses, "Description");
-    const std::string item = S(courses, "ItemCode");
-    if (!ItemCodeExists(fDb, item, false))
-      throw Exception(zvFormatString("Vörunúmer \"%s\" á námskeiðinu %s er ekki til", {item, course}, 3031877));
-    _TTableINItems& items = Items(fDb);
-    // A course is priced in the local currency.
-    const double priceWithTax = items.GetUnitPriceWithTax(kCoursePriceIndex).AsFloat();
-    const double price = items.GetUnitPrice(kCoursePriceIndex).AsFloat();
-    const std::string itemText = ItemCodeName(fDb, item);
+    bool found = false;
+    // The booking's course and item, and whether a participant has a line already, are read under
+    // the booking's hold, in the write that writes the lines: two users billing one course at once
+    // would otherwise both find no line and bill every participant twice.
+    WriteHoldingBookings(fDb, {.Numbers = {bookingNumber}}, [&] {
+      TzvTable& bookings = Table(TTable::Bookings);
+      if (bookings.IndexNumber() != kEMBookingByNumber) bookings.SetIndexNumber(kEMBookingByNumber);
+      if (!bookings.Findkey({Variant(bookingNumber)})) return;
+      found = true;
+      const std::string course = S(bookings, "Courses");
+      if (Trimmed(course).empty()) throw Exception(zvFormatString("Engin námskeiðstegund er skráð", {}, 3031112));
+      EMCourseExists(fDb, course, true);
+      TzvTable& courses = fDb.SharedTable(IDTABLEEMCOURSES);
+      courseText = S(courses, "Description");
+      const std::string item = S(courses, "ItemCode");
+      if (!ItemCodeExists(fDb, item, false))
+        throw Exception(zvFormatString("Vörunúmer \"%s\" á námskeiðinu %s er ekki til", {item, course}, 3031877));
+      _TTableINItems& items = Items(fDb);
+      // A course is priced in the local currency.
+      const double priceWithTax = items.GetUnitPriceWithTax(kCoursePriceIndex).AsFloat();
+      const double price = items.GetUnitPrice(kCoursePriceIndex).AsFloat();
+      const std::string itemText = ItemCodeName(fDb, item);
 
-    TCustomerAbstractList list;
-    const int32_t bookingId = I(bookings, "RecordId");
-    list.BookingNumber = S(bookings, "BookingNumber");
-    list.BookingRecID = bookingId;
-    list.SetDateTimeFrom(D(bookings, "DateFrom"));
-    list.SetDateTimeTo(D(bookings, "DateTo"));
-
-    // Whether a participant has a line already is read under the booking's lock, in the
-    // transaction that writes the lines: two users billing one course at once would otherwise
-    // both find no line and bill every participant twice.
-    RunInTransaction(&fDb, [&] {
-      FindkeyLockedUntilTransactionEnds(bookings, {Variant(bookingNumber)});
+      TCustomerAbstractList list;
+      const int32_t bookingId = I(bookings, "RecordId");
+      list.BookingNumber = S(bookings, "BookingNumber");
+      list.BookingRecID = bookingId;
+      list.SetDateTimeFrom(D(bookings, "DateFrom"));
+      list.SetDateTimeTo(D(bookings, "DateTo"));
       _TTableEMParticipants& people = Billing().Participants();
       _TTableEMBookingSaleLines& saleLines = Billing().SaleLines();
       TzvTableState state(people);
@@ -400,7 +399,7 @@ bool TEMInvoiceServiceTableImpl::CreateCourseInvoiceLines(const std::string& boo
       }
       CreateBookingSaleLines(list);
     });
-    return true;
+    return found;
   } catch (const std::exception& e) {
     RaiseWithStatusOf(e, zvFormatString("%s.  Bókun %s - %s", {UserTextOf(e), bookingNumber, courseText}, 3031366));
   }

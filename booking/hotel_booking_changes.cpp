@@ -13,6 +13,7 @@
 #include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "foundation/date_format.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/em/em_least_tables.h"
@@ -121,13 +122,17 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
       oldRow = I(rows, "RecordId");
       oldPrices = SelectionPrices(prices, roomTypeBooking, oldRow);
     }
+    const int32_t reservedBefore = ReservedOf(roomTypeBooking);
     result = fResourceBookingService->ChangeResourceBooking(ResourceBookingRecID, NewDateFrom, NewDateTo, PriceRecID,
                                                             ExtraDesc, LabelColor, true, true);
+    // The old selection row gives up the room only as far as its room-type booking did: one that
+    // still holds a room given after this one keeps it.
+    const int32_t given = result == roomTypeBooking ? 1 : std::min(1, reservedBefore - ReservedOf(roomTypeBooking));
     // The row may have gone with a room-type booking the move emptied.
     bool oldRowGone = true;
     if (FindSelection(rows, roomTypeBooking, oldSetup, oldFrom, oldTo)) {
       rows.Edit();
-      Grow(rows, -1, -1);
+      Grow(rows, -given, -1);
       rows.Post();
       if (I(rows, "RoomCount") == 0 && I(rows, "Allocated") == 0)
         rows.Delete();
@@ -153,6 +158,29 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
   return result;
 }
 
+int32_t THotelServiceImpl::ReservedOf(int32_t roomTypeBooking) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kKeyByRecordId);
+  return rb.Findkey({Variant(roomTypeBooking)}) ? I(rb, "NumberOfResourcesReserved") : 0;
+}
+
+// The rooms given under the room-type booking on the set-up are counted as they stand under its
+// hold: a count from a desk's picture read before another desk allocated would leave rooms given
+// beyond what the booking reserves.
+void THotelServiceImpl::RefuseCountBelowRoomsGiven(int32_t roomTypeBooking, int32_t setup, int32_t rooms,
+                                                   const std::string& bookingNumber, const std::string& roomType) {
+  TzvTable& rb = Table(TCursor::ResourceBookings_KEY20);
+  TzvTableState state(rb);
+  state.Index(kEMResourceBookingsByMaster).Range({Variant(roomTypeBooking)}, {Variant(roomTypeBooking)});
+  int32_t given = 0;
+  for (rb.First(); !rb.Eof(); rb.Next())
+    if (I(rb, "PriceRecId") == setup && !IsEmptyString(S(rb, "ResourceCode"))) ++given;
+  if (given > rooms)
+    HotelBookingChangesRaise("Búið er að úthluta %s herbergjum af tegund %s á bókun %s; fjöldi herbergja má ekki vera minni",
+                             {N(given), roomType, bookingNumber}, 0);
+}
+
 int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, int32_t PriceRecID,
                                                       int32_t OldPriceRecID, double NewDateFrom, double NewDateTo,
                                                       int32_t NewReservation, double /*Price*/, int32_t LabelColor) {
@@ -174,6 +202,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
         HotelBookingChangesRaise("Finn ekki herbergjategundar bókun með auðkennið %s", {N(R)}, 3033098);
       oldFrom = D(rb, "DateFrom");
       oldTo = D(rb, "DateTo");
+      RefuseCountBelowRoomsGiven(R, OP, rooms, S(rb, "BookingNumber"), S(rb, "GroupId"));
     }
     int32_t allocated = 0, count = 0, oldRowId = 0;
     {

@@ -234,6 +234,17 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
       // Whoever is still in the room is out when this party comes in: their stay closes then (not
       // at the clock's time, which for a check-in entered afterwards would have both parties in the
       // room at once), and so does their room booking, and their guests are no longer present.
+      // A party whose stay there ended after this check-in, or began after it, was in the room
+      // then: this party's stay would overlap it (an open one closed before it began).
+      for (stays.First(); !stays.Eof(); stays.Next()) {
+        if (StringMin(S(stays, "BookingNumber"), bookingNumber) == 0) continue;
+        const double out = D(stays, "CheckoutTime");
+        if (out >= MAX_DATE && D(stays, "CheckinTime") > checkin)
+          Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, S(stays, "BookingNumber")}, 3027364);
+        if (out < MAX_DATE && out > checkin)
+          Raise("Herbergi %s var í notkun í bókun númer %s til %s",
+                {roomNumber, S(stays, "BookingNumber"), DateTimeText(out)}, 0);
+      }
       std::vector<std::string> others;
       for (stays.First(); !stays.Eof(); stays.Next()) {
         if (D(stays, "CheckoutTime") < MAX_DATE) continue;

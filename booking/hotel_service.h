@@ -470,6 +470,11 @@ private:
   // transaction's included) outnumber its rooms reserved for the whole stay at some moment of
   // the stretch.
   bool RoomsAllocatedBeyondReserved(int32_t roomTypeBooking, int32_t priceRecId, double fromTime, double toTime);
+  // The rooms the room-type booking reserves as stored, 0 when it is gone.
+  int32_t ReservedOf(int32_t roomTypeBooking);
+  // Refuses a count of the room-type booking's set-up below the rooms given under it.
+  void RefuseCountBelowRoomsGiven(int32_t roomTypeBooking, int32_t setup, int32_t rooms,
+                                  const std::string& bookingNumber, const std::string& roomType);
   void WriteHotelFields(TzvTable& owners, const THotelInfo& hotel);
   void SaveRoomType(TRoomTypeInfo& type, int32_t hotelId);
   void SaveRoom(THotelRoom& room, const std::string& roomTypeId, int32_t hotelId);

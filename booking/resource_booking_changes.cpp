@@ -302,8 +302,18 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
       masterId = I(g, "RecordId");
       m.SetIndexNumber(kEMResourceBookingsById);
       if (!m.Findkey({Variant(oldMaster)})) throw missing(oldMaster);
+      // The rooms still given under the old row keep what they hold of it: a room given for the
+      // first nights and another for the rest are one room of it, which the move of the first
+      // does not take away from the second.
+      const int32_t held = RoomsHeldAtOnce(oldMaster, resourceBookingRecId);
+      m.SetIndexNumber(kEMResourceBookingsById);
+      if (!m.Findkey({Variant(oldMaster)})) throw missing(oldMaster);
       m.Edit();
       EditResourceBooking(m, -1);
+      if (const int32_t shortBy = held - I(m, "NumberOfResourcesReserved"); shortBy > 0) {
+        SetI(m, "NumberOfResourcesReserved", I(m, "NumberOfResourcesReserved") + shortBy);
+        ConfirmAll(m);
+      }
       AsRowOfItsBooking(m, [&] { m.Post(); });
       if (I(m, "NumberOfResourcesReserved") == 0 && I(m, "NumberOfResourcesConfirmed") == 0) AsRowOfItsBooking(m, [&] { m.Delete(); });
     }
@@ -322,6 +332,22 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
     if (updateMainBookingDates) FitMainBookingDates(bookingNumber, owner);
   });
   return masterId;
+}
+
+int32_t TEMResourceBookingServiceTableImp::RoomsHeldAtOnce(int32_t master, int32_t leaving) {
+  std::vector<std::pair<double, double>> rooms;
+  TzvTable& l = Lookup3();
+  TzvTableState state(l);
+  state.Index(kEMResourceBookingsByMaster).Range({Variant(master)}, {Variant(master)});
+  for (l.First(); !l.Eof(); l.Next())
+    if (I(l, "RecordId") != leaving) rooms.emplace_back(D(l, "DateFrom"), D(l, "DateTo"));
+  int32_t most = 0;
+  for (const auto& [at, end] : rooms) {
+    (void)end;
+    const auto held = std::count_if(rooms.begin(), rooms.end(), [at](const auto& r) { return r.first <= at && at < r.second; });
+    most = std::max(most, static_cast<int32_t>(held));
+  }
+  return most;
 }
 
 int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t resourceBookingRecId,

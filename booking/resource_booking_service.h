@@ -86,6 +86,8 @@ public:
   // The earliest start and latest end of the owner's group rows of the booking become the
   // booking's dates, where they differ, in a transaction of their own.
   void FitMainBookingDates(const std::string& bookingNumber, int32_t ownerRecId);
+  // The most of the rows under the room-type booking `master`, but `leaving`, held at one moment.
+  int32_t RoomsHeldAtOnce(int32_t master, int32_t leaving);
   // The owner of that number and type; raises when missing or of another type.
   int32_t GetResourceOwnerRecId(const std::string& number, int32_t ownerType);
   TzvDefaultDatabase& GetDatabase() const { return fDb; }

@@ -245,5 +245,44 @@ TEST_F(BookingChanges, RefusedRoomTypeChangesChangeNothing) {
   EXPECT_EQ(Selections(), selections);
 }
 
+// A room-type booking never reserves fewer rooms than are given under it: a count below them
+// (from a desk's picture read before another desk allocated) is refused and changes nothing.
+TEST_F(BookingChanges, ACountBelowTheRoomsGivenIsRefused) {
+  const int32_t master = RoomType(Mar(2), Mar(5), 2);
+  const int32_t row = AddSelection(master, kSetup, Mar(2), Mar(5), 2, true);
+  {
+    TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
+    t.SetIndexNumber(0);
+    ASSERT_TRUE(t.Findkey({Variant(row)}));
+    t.Edit();
+    t.FieldByNameZv("Allocated")->SetAsInteger(2);
+    t.Post();
+  }
+  Room("101", master, Mar(2), Mar(5));
+  Room("102", master, Mar(2), Mar(5));
+  const std::vector<Selection> selections = Selections();
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomTypeBooking(master, kSetup, kSetup, Mar(2), Mar(5), 1, 0, 0); }),
+            "Búið er að úthluta 2 herbergjum af tegund DBL á bókun H1; fjöldi herbergja má ekki vera minni");
+  EXPECT_EQ(Selections(), selections);
+  EXPECT_EQ(Field(master, "NumberOfResourcesReserved"), 2);
+  // Up to the rooms given, and above, the count changes.
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomTypeBooking(master, kSetup, kSetup, Mar(2), Mar(5), 3, 0, 0); }), "");
+  EXPECT_EQ(Field(master, "NumberOfResourcesReserved"), 3);
+}
+
+// A room-type booking of one room given first to room 101, then to 102 for the rest of the stay:
+// moving 101 elsewhere leaves the room-type booking that still holds 102.
+TEST_F(BookingChanges, AMovedRoomLeavesTheRoomTypeBookingOfTheRoomAfterIt) {
+  const int32_t master = RoomType(Mar(2), Mar(5), 1);
+  AddSelection(master, kSetup, Mar(2), Mar(5), 1, true);
+  const int32_t first = Room("101", master, Mar(2), Mar(3));
+  const int32_t second = Room("102", master, Mar(3), Mar(5));
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomBooking(first, kSetup, Mar(7), Mar(9), "", 0); }), "");
+  EXPECT_EQ(Field(second, "ResourceLinkMasterRecId"), master);
+  EXPECT_EQ(Field(master, "NumberOfResourcesReserved"), 1) << "it still holds 102";
+  for (const Selection& row : Selections())
+    if (std::get<0>(row) == master) EXPECT_EQ(std::get<4>(row), 1) << "its selection row keeps the room too";
+}
+
 }  // namespace
 }  // namespace zv::testing

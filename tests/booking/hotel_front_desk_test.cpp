@@ -224,6 +224,37 @@ TEST_F(FrontDesk, APartyInTheRoomRefusesACheckInAtAnyTime) {
   }
 }
 
+// A check-in never puts its party in the room while another party's stay there lasts: one
+// back-dated before a stay of another party that has ended since, or before the check-in of one
+// still in the room (which it would close before it began), is refused and writes nothing.
+TEST_F(FrontDesk, ACheckInBeforeAnotherPartysStayIsRefused) {
+  struct Case {
+    const char* What;
+    bool OtherLeft;
+    const char* Refusal;
+  } cases[] = {
+      {"a stay ended since", true, "Herbergi R0 var í notkun í bókun númer L0 til "},
+      {"a stay still open", false, "Það eru gestir skráðir á herbergi R1 í bókun númer L1"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string early = "E" + std::to_string(n), late = "L" + std::to_string(n);
+    const std::string room = "R" + std::to_string(n++);
+    Resource(room.c_str(), "DBL", room.c_str());
+    const int32_t earlyRow = Party(early, room.c_str(), Mar(2), Mar(4));
+    Party(late, room.c_str(), Mar(4), Mar(6));
+    service_->CheckInRoom(late, hotel_, room, Mar(4, 15));
+    if (c.OtherLeft) service_->CheckoutRoom(late, hotel_, room, Mar(6, 10));
+    const auto lateStays = Stays(late);
+    const std::string error = RaisedMessage([&] { service_->CheckInRoom(early, hotel_, room, Mar(2, 14)); });
+    EXPECT_EQ(error.substr(0, std::string(c.Refusal).size()), c.Refusal) << error;
+    EXPECT_TRUE(Stays(early).empty());
+    EXPECT_EQ(Stays(late), lateStays);
+    EXPECT_EQ(Field(earlyRow, "UseStatus"), 0);
+  }
+}
+
 // A party paying at check-in that arrives a day late is billed for the room booking it arrived
 // in, not refused for want of one starting that day. (Its lines are counted in the invoice lines'
 // tests; this booking has no set-up to bill.)

@@ -1,13 +1,14 @@
 // The stored hotel bookings' own invariants, asked of a whole installation's company after a run
 // of desks: what is broken, empty when everything holds.
 // - A room-type booking's count equals the rooms of its selection rows, and it holds no more
-//   allocated rooms than it reserves.
+//   allocated rooms at once than it reserves.
 // - A room is never held twice at one time, and never holds two parties at once.
 // - Nothing names a gone booking, room-type booking, set-up or room.
 // - A booking's sale lines are billed on a document still there, and a line marked billed names
 //   one.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -75,7 +76,8 @@ inline std::string HotelBookingInvariants(TzvDefaultDatabase& db) {
       roomsKnown.emplace(t.FieldByNameZv("OwnerRecordId")->AsInteger(),
                          UppercaseString(_BOff_(t.FieldByNameZv("Number")->AsString())));
   }
-  std::map<int32_t, int32_t> selected, allocated;  // rooms of the selection rows, allocated rooms
+  std::map<int32_t, int32_t> selected;  // rooms of the selection rows
+  std::map<int32_t, std::vector<std::pair<double, double>>> allocated;  // the periods of the rooms given
   std::set<int32_t> withSelections;
   {
     TzvTable& t = db.SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
@@ -100,7 +102,7 @@ inline std::string HotelBookingInvariants(TzvDefaultDatabase& db) {
     if (r.Master > 0) {
       auto master = byId.find(r.Master);
       if (master == byId.end()) return row + " names room-type booking " + std::to_string(r.Master) + ", which is gone";
-      ++allocated[r.Master];
+      allocated[r.Master].emplace_back(r.From, r.To);
       withSelections.insert(r.Master);
     }
     if (r.Setup > 0 && setups.count(std::to_string(r.Setup)) == 0)
@@ -116,9 +118,16 @@ inline std::string HotelBookingInvariants(TzvDefaultDatabase& db) {
     if (selected[id] != m.Reserved)
       return "room-type booking " + std::to_string(id) + " (" + m.Number + " " + m.Group + ") reserves " +
              std::to_string(m.Reserved) + ", its selection rows say " + std::to_string(selected[id]);
-    if (allocated[id] > m.Reserved)
+    // A room given for the first nights and another for the rest hold one room of it.
+    size_t atOnce = 0;
+    for (const auto& [at, end] : allocated[id]) {
+      (void)end;
+      atOnce = std::max<size_t>(atOnce, std::count_if(allocated[id].begin(), allocated[id].end(),
+                                                      [at](const auto& p) { return p.first <= at && at < p.second; }));
+    }
+    if (atOnce > static_cast<size_t>(m.Reserved))
       return "room-type booking " + std::to_string(id) + " (" + m.Number + ") reserves " + std::to_string(m.Reserved) +
-             " and holds " + std::to_string(allocated[id]) + " rooms";
+             " and holds " + std::to_string(atOnce) + " rooms at once";
   }
   // Stays: one party at a time in a room.
   {
