@@ -11,7 +11,7 @@ TField::~TField() = default;
 
 
 void TField::AccessError(const char* typeName) {
-  throw EDatabaseError("Cannot access field '" + fieldName_ + "' as type " + typeName);
+  throw EDatabaseError("Reiturinn \"" + DisplayLabel() + "\" geymir ekki gildi af tagi sem heitir " + typeName);
 }
 
 bool TField::GetAsBoolean() { AccessError("Boolean"); }

@@ -38,8 +38,8 @@ int32_t GetControlNumberKeyDefaultValue(int32_t constant) {
   if (constant == setting::kSoZvPosMemoUniqueId) {
     const MemoUniqueIdDefaultHook& hook = MemoHook();
     if (!hook) {
-      throw Exception("The default of setting 25088 (next memo unique id) needs the memo table, "
-                      "and no database has installed its hook");
+      throw Exception("Sjálfgefið gildi teljarans fyrir næsta einkvæma númer minnisblaða les minnisblöðin, "
+                      "en enginn gagnagrunnur hefur sett þann lestur upp");
     }
     return hook();
   }
