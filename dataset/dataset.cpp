@@ -647,7 +647,7 @@ TField* TDataSet::FindField(std::string_view name) const {
 
 TField* TDataSet::FieldByName(std::string_view name) const {
   TField* f = FindField(name);
-  if (f == nullptr) throw EDatabaseError("Field '" + std::string(name) + "' not found");
+  if (f == nullptr) throw EDatabaseError("Reiturinn '" + std::string(name) + "' er ekki til");
   return f;
 }
 

@@ -53,12 +53,12 @@ bool TField::GetCanModify() {
 void TField::Clear() { SetData(nullptr); }
 
 bool TField::GetData(void* buffer) {
-  if (!dataSet_) throw EDatabaseError("Field '" + fieldName_ + "' has no dataset");
+  if (!dataSet_) throw EDatabaseError("Reiturinn '" + fieldName_ + "' tilheyrir engu gagnasafni");
   return dataSet_->GetFieldData(*this, buffer);
 }
 
 void TField::SetData(const void* buffer) {
-  if (!dataSet_) throw EDatabaseError("Field '" + fieldName_ + "' has no dataset");
+  if (!dataSet_) throw EDatabaseError("Reiturinn '" + fieldName_ + "' tilheyrir engu gagnasafni");
   dataSet_->SetFieldData(*this, buffer);
 }
 
