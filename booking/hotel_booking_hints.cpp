@@ -15,6 +15,7 @@
 #include "booking/hotel_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
+#include "engine/db_error.h"
 #include "engine/field_support.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -244,8 +245,9 @@ std::vector<TDeletedHotelRoomBooking> THotelServiceImpl::GetHotelBookingDeletedR
           document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
       pugi::xml_node entry = document.document_element();
       if (!parsed || !entry || document.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_doctype; }))
-        throw Exception(Format("Change-log entry %d is not well-formed XML: %s",
-                               {headId, std::string(parsed ? "document type declared" : parsed.description())}));
+        throw EzvDatabaseError("Færsla í breytingaskrá bókunarrásar er ekki vel myndað XML-skjal.", -1, nullptr,
+                               Format("Change-log entry %d is not well-formed XML: %s",
+                                      {headId, std::string(parsed ? "document type declared" : parsed.description())}));
       const std::string id = FieldNode(entry, "CHANNELMANAGERBOOKID").text().get();
       if (id.empty()) continue;
       if (taken.count(id)) break;

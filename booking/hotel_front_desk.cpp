@@ -150,8 +150,8 @@ double THotelServiceImpl::FirstCheckinOfStay(TzvTable& roomUsage) {
   while (previous >= 1 && chain.Findkey({Variant(previous)})) {
     // A chain that returns to a stay already passed is damaged: it would never end.
     if (std::find(seen.begin(), seen.end(), previous) != seen.end())
-      throw EHotelServiceException("The stays before stay " + std::to_string(I(roomUsage, "RecordId")) +
-                                   " loop back to stay " + std::to_string(previous));
+      throw EHotelServiceException("Fyrri dvalir í herberginu vísa hver á aðra í hring, svo komudagur "
+                                   "fyrstu dvalarinnar finnst ekki.");
     seen.push_back(previous);
     checkin = D(chain, "CheckinTime");
     previous = I(chain, "PrevRoomRecId");

@@ -46,7 +46,8 @@ std::string CommaText(const std::vector<std::string>& items) {
 }  // namespace
 
 void RaiseHotelListIndex(int index, size_t count) {
-  throw Exception(Format("List index out of bounds (%s of %s)", {std::to_string(index), std::to_string(count)}));
+  throw Exception(Format("Listinn hefur %s atriði; atriði númer %s er ekki til.",
+                         {std::to_string(count), std::to_string(static_cast<long long>(index) + 1)}));
 }
 
 THotelRoom::THotelRoom(int32_t recId, std::string number, std::string description, int32_t maxGuests, bool isDirty,

@@ -16,7 +16,7 @@ namespace zv {
 int32_t WholeDaysBetween(double later, double earlier) {
   const double days = std::trunc(later - earlier);
   // Written so that a NaN fails it too.
-  if (!(days >= INT32_MIN && days <= INT32_MAX)) throw Exception("Night count out of range");
+  if (!(days >= INT32_MIN && days <= INT32_MAX)) throw Exception("Fjöldi nátta er utan þess sem talið verður.");
   return static_cast<int32_t>(days);
 }
 

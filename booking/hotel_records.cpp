@@ -73,7 +73,7 @@ void IHotelRoomStatusList::UpdateStatusList(const std::string& roomId, TStatuses
 
 void THotelBookingList::Add(std::unique_ptr<THotelBookingListItem> item) {
   if (HasBooking(item->BookingNumber))
-    throw Exception("Duplicates not allowed: booking " + item->BookingNumber + " is in the list already");
+    throw Exception("Bókun " + item->BookingNumber + " er þegar á listanum.");
   fBookingNumbers.emplace(item->BookingNumber, item->BookingNumber);
   fList.push_back(std::move(item));
 }

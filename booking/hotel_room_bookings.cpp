@@ -22,12 +22,12 @@ TzvDefaultDatabase& THotelRoomBooking::Database() const {
 }
 
 IHotelRoomAllocationService& THotelRoomBooking::AllocationService() const {
-  if (!fHotelService) RaiseBookingAssertion("a room booking has no allocation service");
+  if (!fHotelService) RaiseBookingAssertion("herbergisbókun hefur enga úthlutunarþjónustu.");
   return *fHotelService;
 }
 
 IHotelRoomBookingService& THotelRoomBooking::BookingService() const {
-  if (!fHotelRoomBookingService) RaiseBookingAssertion("a room booking has no room booking service");
+  if (!fHotelRoomBookingService) RaiseBookingAssertion("herbergisbókun hefur enga herbergisbókunarþjónustu.");
   return *fHotelRoomBookingService;
 }
 
@@ -54,7 +54,7 @@ void THotelRoomBooking::CancelBooking() {
 }
 
 void THotelRoomBooking::ChangeDates(double newFromDate, double newToDate) {
-  if (newToDate == 0) RaiseBookingAssertion("a room booking's dates changed to no end date");
+  if (newToDate == 0) RaiseBookingAssertion("dagsetningum herbergisbókunar var breytt svo hún hefur engan lokadag.");
   if (fRecordId == -1) {
     fSelections.Reset(this, newFromDate, newToDate);
     fFromDate = newFromDate;
@@ -225,7 +225,7 @@ std::vector<std::unique_ptr<THotelRoomBooking>> THotelRoomBookings::Clear() {
 }
 
 THotelRoomBooking& THotelRoomBookings::GetBooking(int i) const {
-  if (i < 0 || i >= Count()) RaiseBookingAssertion("a room booking beyond the collection is asked for");
+  if (i < 0 || i >= Count()) RaiseBookingAssertion("beðið er um herbergisbókun utan safns bókananna.");
   return *fBookings[static_cast<size_t>(i)];
 }
 

@@ -6,6 +6,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
+#include "engine/table_utils.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -49,7 +50,7 @@ TzvTable& THotelServiceImpl::Table(TCursor cursor) {
   if (!slot) {
     const int32_t id = kTableOfCursor[static_cast<size_t>(cursor)];
     TzvTableClass cls = id == 0 ? &k_TTableEMResourceGroupOwnerClass : GetzvTableClassFromId(id);
-    if (cls == nullptr) throw Exception("No table class registered for table id " + std::to_string(id));
+    if (cls == nullptr) throw Exception("Enginn töfluklasi þjónar skránni " + RegisterNameOfTableId(id) + ".");
     slot = fDb.Factory(cls);
   }
   if (!slot->Active()) slot->Open();

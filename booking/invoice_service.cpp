@@ -11,6 +11,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
+#include "engine/table_utils.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "tables/base/lock_until_commit.h"
@@ -128,7 +129,7 @@ TzvTable& TEMInvoiceServiceTableImpl::Table(TTable which) {
   if (!slot) {
     const int32_t id = kIds[static_cast<size_t>(which)];
     TzvTableClass cls = GetzvTableClassFromId(id);
-    if (cls == nullptr) throw Exception("No table class registered for table id " + std::to_string(id));
+    if (cls == nullptr) throw Exception("Enginn töfluklasi þjónar skránni " + RegisterNameOfTableId(id) + ".");
     slot = fDb.Factory(cls);
   }
   if (!slot->Active()) slot->Open();

@@ -19,7 +19,7 @@ TDateTime ResourceBookingModelDay(TDateTime value) { return std::trunc(value); }
 
 }  // namespace
 
-void RaiseBookingAssertion(const char* what) { throw Exception(std::string("Assertion failed: ") + what); }
+void RaiseBookingAssertion(const char* what) { throw Exception(std::string("Villa í bókunarforritinu: ") + what); }
 
 // ---- TSortedDateList
 
@@ -56,7 +56,7 @@ void TSortedDateList::SetDate(int index, TDateTime value) {
   ++fCount;
   for (int i = 1; i < fCount; ++i)
     if (!(fDates[static_cast<size_t>(i - 1)] < fDates[static_cast<size_t>(i)]))
-      RaiseBookingAssertion("the dates of a date list are not ascending");
+      RaiseBookingAssertion("dagsetningar dagsetningalista eru ekki í hækkandi röð.");
 }
 
 void TSortedDateList::AddDate(TDateTime value) {
@@ -76,11 +76,11 @@ TDateTime TSortedDateList::GetDate(int i) const {
   return fDates[static_cast<size_t>(i)];
 }
 TDateTime TSortedDateList::GetFirstDate() const {
-  if (fCount == 0) RaiseBookingAssertion("an empty date list has no first date");
+  if (fCount == 0) RaiseBookingAssertion("tómur dagsetningalisti hefur enga fyrstu dagsetningu.");
   return fDates.front();
 }
 TDateTime TSortedDateList::GetLastDate() const {
-  if (fCount == 0) RaiseBookingAssertion("an empty date list has no last date");
+  if (fCount == 0) RaiseBookingAssertion("tómur dagsetningalisti hefur enga síðustu dagsetningu.");
   return fDates[static_cast<size_t>(fCount - 1)];
 }
 
@@ -184,7 +184,7 @@ std::unique_ptr<TSortedDateList> TResourceGroupBookings::GetAvailablilityChangeD
     work.AddDate(r.EndTime);
   }
   work.AddDate(maxTime);
-  if (work.Count() < 2) RaiseBookingAssertion("a window of change dates needs two dates");
+  if (work.Count() < 2) RaiseBookingAssertion("tímabil breytingadaga þarf tvær dagsetningar.");
   if (fAvailabilityList)
     for (int i = 0; i < fAvailabilityList->Count(); ++i) {
       work.AddDate(fAvailabilityList->GetAvailabilityItem(i).DateFrom);
@@ -201,7 +201,7 @@ std::unique_ptr<TSortedDateList> TResourceGroupBookings::GetAvailablilityChangeD
   for (size_t j = 1; j < free.size(); ++j)
     if (free[j] != free[j - 1]) result->AddDate(work.GetDate(static_cast<int>(j)));
   result->AddDate(maxTime);
-  if (result->Count() < 2) RaiseBookingAssertion("a window of change dates needs two dates");
+  if (result->Count() < 2) RaiseBookingAssertion("tímabil breytingadaga þarf tvær dagsetningar.");
   return result;
 }
 

@@ -79,11 +79,11 @@ void TDataSet::CloseCursor() {
 }
 
 void TDataSet::CheckActive() {
-  if (state_ == dsInactive) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+  if (state_ == dsInactive) throw EDatabaseError("Gagnasafnið er lokað; það þarf að vera opið til þessa");
 }
 
 void TDataSet::CheckInactive() {
-  if (state_ != dsInactive) throw EDatabaseError("Cannot perform this operation on an open dataset");
+  if (state_ != dsInactive) throw EDatabaseError("Gagnasafnið er opið; það þarf að vera lokað til þessa");
 }
 
 // ---- the buffer ring
@@ -210,7 +210,7 @@ void TDataSet::Resync(int mode) {
   TRecordBuffer spare = buffers_[static_cast<size_t>(recordCount_)];
   if (mode & rmExact) {
     CursorPosChanged();
-    if (GetRecord(spare, gmCurrent, true) != grOK) throw EDatabaseError("Record not found");
+    if (GetRecord(spare, gmCurrent, true) != grOK) throw EDatabaseError("Færslan fannst ekki");
   } else if (GetRecord(spare, gmCurrent, false) != grOK && GetRecord(spare, gmNext, false) != grOK &&
              GetRecord(spare, gmPrior, false) != grOK) {
     ClearBuffers();
@@ -359,7 +359,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
 // ---- editing
 
 void TDataSet::CheckCanModify() {
-  if (!CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+  if (!CanModify()) throw EDatabaseError("Gagnasafnið er aðeins til lestrar og verður ekki breytt");
 }
 
 void TDataSet::CheckOperation(void (TDataSet::*operation)(), const TDataSetErrorEvent& errorEvent) {
@@ -452,7 +452,7 @@ void TDataSet::Edit() {
 
 void TDataSet::UpdateRecord() {
   if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey)
-    throw EDatabaseError("Dataset not in edit or insert mode");
+    throw EDatabaseError("Gagnasafnið er hvorki í breytingu né innsetningu");
   DataEvent(deUpdateRecord, 0);
 }
 
@@ -487,7 +487,7 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (recordCount_ == 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
+  if (recordCount_ == 0) throw EDatabaseError("Gagnasafnið er tómt; það þarf færslu til þessa");
   DataEvent(deCheckBrowseMode, 0);
   DoBeforeDelete();
   try {
@@ -647,7 +647,7 @@ TField* TDataSet::FindField(std::string_view name) const {
 
 TField* TDataSet::FieldByName(std::string_view name) const {
   TField* f = FindField(name);
-  if (f == nullptr) throw EDatabaseError("Field '" + std::string(name) + "' not found");
+  if (f == nullptr) throw EDatabaseError("Reiturinn '" + std::string(name) + "' er ekki til");
   return f;
 }
 

@@ -11,7 +11,7 @@ TField::~TField() = default;
 
 
 void TField::AccessError(const char* typeName) {
-  throw EDatabaseError("Cannot access field '" + fieldName_ + "' as type " + typeName);
+  throw EDatabaseError("Reiturinn \"" + DisplayLabel() + "\" geymir ekki gildi af tagi sem heitir " + typeName);
 }
 
 bool TField::GetAsBoolean() { AccessError("Boolean"); }
@@ -53,12 +53,12 @@ bool TField::GetCanModify() {
 void TField::Clear() { SetData(nullptr); }
 
 bool TField::GetData(void* buffer) {
-  if (!dataSet_) throw EDatabaseError("Field '" + fieldName_ + "' has no dataset");
+  if (!dataSet_) throw EDatabaseError("Reiturinn '" + fieldName_ + "' tilheyrir engu gagnasafni");
   return dataSet_->GetFieldData(*this, buffer);
 }
 
 void TField::SetData(const void* buffer) {
-  if (!dataSet_) throw EDatabaseError("Field '" + fieldName_ + "' has no dataset");
+  if (!dataSet_) throw EDatabaseError("Reiturinn '" + fieldName_ + "' tilheyrir engu gagnasafni");
   dataSet_->SetFieldData(*this, buffer);
 }
 

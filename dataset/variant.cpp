@@ -18,9 +18,9 @@ std::string Trimmed(const std::string& s) {
 }
 
 int64_t TruncToInt64(double d) {
-  if (std::isnan(d)) throw EConvertError("Invalid variant type conversion");
+  if (std::isnan(d)) throw EConvertError("Gildið er engin tala og verður ekki að heilli tölu");
   if (d >= 9.2233720368547758e18 || d < -9.2233720368547758e18)
-    throw EConvertError("Invalid variant type conversion");
+    throw EConvertError("Gildið er of stórt til að verða heil tala");
   return static_cast<int64_t>(d);
 }
 

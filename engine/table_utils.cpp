@@ -7,8 +7,10 @@
 #include "engine/db_error.h"
 #include "engine/field_host.h"
 #include "engine/field_support.h"
+#include "engine/record_references.h"
 #include "engine/table_def.h"
 #include "engine/table_field_manager.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
@@ -139,6 +141,16 @@ void AssignMaxValues(TzvField& f) {
 std::string TableDisplayName(int32_t tableId) {
   TTableFieldManager* m = ProcessTableFieldManager();
   return m ? m->DisplayName(tableId) : std::string();
+}
+
+std::string RegisterNameOfTableId(int32_t tableId) {
+  try {
+    if (std::string name = ReferencedRegisterName(tableId); !name.empty()) return name;
+    if (std::string name = TableDisplayName(tableId); !name.empty()) return name;
+    if (FileNameToIdTableCons(IdTableConsToFileName(tableId, {})) == tableId) return IdTableConsToFileName(tableId, ".DAT");
+  } catch (...) {
+  }
+  return "óþekkt skrá";
 }
 
 std::string AddErrorFieldManager() {

@@ -35,6 +35,10 @@ void AssignMaxValues(TzvField& field);
 
 // The table's display name from the process-wide table-field manager; empty without one.
 std::string TableDisplayName(int32_t tableId);
+// The register of `tableId` as a user reads it, for words about a table the program cannot make:
+// its declared name, else the table-field manager's, else its record file's name; "óþekkt skrá"
+// for an id the registry does not know. Never the number itself. Never throws.
+std::string RegisterNameOfTableId(int32_t tableId);
 // "\nCheck TableDef.dat and FieldDef.dat on SYSTEM" when the process has a table-field manager.
 std::string AddErrorFieldManager();
 // The long, translated texts of every value of the field's enumeration (0 to its high value), or

@@ -15,6 +15,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/log_session.h"
+#include "platform/name_compare.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
@@ -212,7 +213,11 @@ TzvStatusPlace TzvTable::KeyPlace(int key) {
     } catch (const std::exception&) {
       value = f->AsString();
     }
-    place.Key.push_back({f->DisplayLabel(), std::move(value)});
+    // A field with no caption of its own is labelled by its name, which is the program's word and
+    // not the user's: it is shown by its value alone.
+    std::string label = f->DisplayLabel();
+    if (SameNameNoCase(label, f->FieldName())) label.clear();
+    place.Key.push_back({std::move(label), std::move(value)});
     if (place.Field == nullptr) place.Field = f;
   }
   return place;

@@ -128,7 +128,7 @@ void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAc
 
 std::unique_ptr<TzvTable> TzvDefaultDatabase::Factory(TzvTableClass tableClass) {
   if (tableClass == nullptr || tableClass->Create == nullptr)
-    throw Exception("Table class cannot be created");
+    throw Exception("Skráin verður ekki búin til: enginn töfluklasi þjónar henni.");
   std::unique_ptr<TzvTable> table = tableClass->Create();
   table->SetDatabase(this);
   table->Open();

@@ -68,7 +68,8 @@ bool TzvDefaultDatabase::GetGeCtrlNumberExists(int32_t index) {
 }
 
 int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
-  int32_t value = NextCounterNumber(GetGeCtrlNumber(index), GetControlNumberKey(index));
+  int32_t value =
+      NextCounterNumber(GetGeCtrlNumber(index), GetControlNumberCounterWords(index), GetControlNumberKey(index));
   SetGeCtrlNumber(index, value);
   return value;
 }
@@ -106,10 +107,12 @@ constexpr int16_t kStatusDuplicateKey = 5;
 
 }  // namespace
 
-int32_t NextCounterNumber(int32_t stored, const std::string& key) {
+int32_t NextCounterNumber(int32_t stored, std::string_view counter, const std::string& key) {
   if (stored == INT32_MAX)
-    throw Exception(zvFormatString("Teljarinn %s er kominn að hámarki sínu, %s, og gefur ekki fleiri númer.",
-                                   {key, std::to_string(stored)}, 0));
+    throw EzvDatabaseError(
+        zvFormatString("Teljarinn \"%s\" er kominn að hámarki sínu, %s, og gefur ekki fleiri númer.",
+                       {counter, std::to_string(stored)}, 0),
+        -1, nullptr, "The counter " + key + " is at its end, " + std::to_string(stored));
   return stored + 1;
 }
 

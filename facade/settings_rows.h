@@ -93,8 +93,9 @@ std::string SettingKeyToWrite(int32_t index, const std::string& key);
 bool FindSettingRow(TzvTable& table, int byKey, const std::string& key);
 
 // The number after `stored` of the counter kept under `key`. A control number keeps 32 bits: at
-// 2,147,483,647 the counter has reached its end, and this raises Exception in the system's words
-// naming the key, where a plain addition would go on to a negative number.
-int32_t NextCounterNumber(int32_t stored, const std::string& key);
+// 2,147,483,647 the counter has reached its end, and this raises EzvDatabaseError in the system's
+// words naming the counter by `counter` (its name in words, "Einkvæm númer minnisblaða"), the
+// stored key in the raw text for the log, where a plain addition would go on to a negative number.
+int32_t NextCounterNumber(int32_t stored, std::string_view counter, const std::string& key);
 
 }  // namespace zv

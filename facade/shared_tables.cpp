@@ -2,6 +2,7 @@
 // fresh instances and record counts.
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
+#include "engine/table_utils.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -36,7 +37,7 @@ TzvTable& TzvDefaultDatabase::SharedTable(TzvTableClass tableClass) {
 TzvTable& TzvDefaultDatabase::SharedTable(int32_t tableId) {
   TzvTableClass tableClass = GetzvTableClassFromId(tableId);
   if (tableClass == nullptr)
-    throw Exception("No table class registered for table id " + std::to_string(tableId));
+    throw Exception("Enginn töfluklasi þjónar skránni " + RegisterNameOfTableId(tableId) + ".");
   return SharedTable(tableClass);
 }
 

@@ -19,7 +19,7 @@ void StartQuery(TzvDefaultDatabase& db, TzvTableClass tableClass,
                 std::unique_ptr<TBaseValueCollection>& values) {
   EndQuery(values);
   if (tableClass == nullptr || tableClass->Create == nullptr)
-    throw Exception("Table class cannot be created");
+    throw Exception("Skráin verður ekki búin til: enginn töfluklasi þjónar henni.");
   std::unique_ptr<TzvTable> table = tableClass->Create();
   table->SetDatabase(&db);
   values = std::make_unique<TBaseValueCollection>(valueClass);
@@ -29,7 +29,7 @@ void StartQuery(TzvDefaultDatabase& db, TzvTableClass tableClass,
 void DoQuery(TBaseValueCollection& values, int indexNumber, const std::vector<Variant>& from,
              const std::vector<Variant>& to) {
   TzvTable* table = QueryTable(values);
-  if (table == nullptr) throw Exception("DoQuery: the collection has no query table");
+  if (table == nullptr) throw Exception("Fyrirspurnin hefur enga skrá að lesa: hún var aldrei hafin.");
   table->SetIndexNumber(indexNumber);
   if (!table->Active()) table->Open();
   table->SetRange(from, to);

@@ -43,7 +43,7 @@ std::string DecodeBase64(std::string_view text, std::size_t maxBytes, const char
   clean.reserve(text.size());
   for (char c : text)
     if (!IsBlank(c)) clean.push_back(c);
-  if (clean.size() % 4 != 0) throw EConvertError("Base64 content has a wrong length");
+  if (clean.size() % 4 != 0) throw EConvertError("Base64-efnið er ekki af lengd sem gengur upp í fjóra stafi.");
   // Checked before decoding, so that a huge text is not decoded only to be refused.
   if (maxBytes != std::string::npos && clean.size() / 4 * 3 > maxBytes + 2) throw EConvertError(tooLarge);
   std::string out;
@@ -59,15 +59,15 @@ std::string DecodeBase64(std::string_view text, std::size_t maxBytes, const char
         v[k] = 0;
         continue;
       }
-      if (pad > 0) throw EConvertError("Base64 content has padding inside");
+      if (pad > 0) throw EConvertError("Base64-efnið hefur fyllingarstaf inni í sér, ekki aðeins í lokin.");
       v[k] = DigitValue(c);
-      if (v[k] < 0) throw EConvertError("Base64 content has a character outside its alphabet");
+      if (v[k] < 0) throw EConvertError("Base64-efnið hefur staf sem er utan stafrófs þess.");
     }
     const uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
                        (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
     // Bits beyond the last byte must be zero, or two texts would decode alike.
     if ((pad == 1 && (n & 0xFF) != 0) || (pad == 2 && (n & 0xFFFF) != 0))
-      throw EConvertError("Base64 content has stray bits");
+      throw EConvertError("Base64-efnið endar á bitum sem mynda ekki heilt bæti.");
     out.push_back(static_cast<char>(n >> 16));
     if (pad < 2) out.push_back(static_cast<char>((n >> 8) & 0xFF));
     if (pad < 1) out.push_back(static_cast<char>(n & 0xFF));

@@ -224,11 +224,11 @@ std::string Hex(uint64_t v) {
 }
 
 [[noreturn]] void Invalid(std::string_view fmt) {
-  throw EFormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+  throw EFormatError("Sniðið '" + std::string(fmt) + "' er ógilt eða passar ekki við gildi sitt");
 }
 
 [[noreturn]] void Missing(std::string_view fmt) {
-  throw EFormatError("No argument for format '" + std::string(fmt) + "'");
+  throw EFormatError("Ekkert gildi fylgir sniðinu '" + std::string(fmt) + "'");
 }
 
 class Engine {

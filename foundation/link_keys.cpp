@@ -32,7 +32,7 @@ std::string GeLinkGLJLineToTransFrom(std::int32_t GljLineHeadId, std::int32_t Gl
 
 std::string GeLinkGLVATResultToTransFrom(std::int32_t GLVATResRecordId, std::string_view VATNumber) {
   const TIdTableConsToFileNameHook hook = gIdTableConsToFileName;
-  if (!hook) throw Exception("The table registry is not installed: no file name for table id 8231");
+  if (!hook) throw Exception("Töfluskrá kerfisins er ekki sett upp: skráarheiti niðurstaðna virðisaukaskattsuppgjörs finnst ekki");
   return hook(kVatResultTableId, "") + "-" + std::to_string(GLVATResRecordId) + "-" + std::string(VATNumber);
 }
 

@@ -3,6 +3,11 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+
+#include "foundation/log_session.h"
+#include "foundation/utf8.h"
+
 namespace zv {
 
 ERegexError::~ERegexError() = default;
@@ -19,6 +24,12 @@ std::string ErrorText(int code) {
   PCRE2_UCHAR buf[256];
   int n = pcre2_get_error_message(code, buf, sizeof buf);
   return n < 0 ? "error " + std::to_string(code) : std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+}
+
+// The user reads the words; the library's own text of the failure goes to the log.
+std::string Logged(std::string words, std::string_view what, int code) {
+  MainLogSession().LogError(std::string(what) + ": " + ErrorText(code));
+  return words;
 }
 
 struct MatchDataDeleter {
@@ -45,9 +56,12 @@ Regex::Regex(std::string_view pattern, RegexOptions options) : pattern_(pattern)
   PCRE2_SIZE offset = 0;
   impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &err, &offset, nullptr);
   if (!impl_->code)
-    throw ERegexError("Invalid regular expression at offset " + std::to_string(offset) + ": " + ErrorText(err));
+    throw ERegexError(Logged("Reglulega segðin er ógild við " +
+                                 std::to_string(Utf8Length(pattern.substr(0, std::min<size_t>(offset, pattern.size()))) + 1) +
+                                 ". staf hennar.",
+                             "Invalid regular expression at offset " + std::to_string(offset), err));
   impl_->context = pcre2_match_context_create(nullptr);
-  if (!impl_->context) throw ERegexError("Out of memory for a regular expression");
+  if (!impl_->context) throw ERegexError("Minni vantar fyrir reglulega segð");
   pcre2_set_match_limit(impl_->context, options.MatchLimit);
   pcre2_set_depth_limit(impl_->context, options.DepthLimit);
 }
@@ -70,8 +84,8 @@ int RunMatch(pcre2_code* code, pcre2_match_context* ctx, pcre2_match_data* md, s
   int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, flags, md, ctx);
   if (rc == PCRE2_ERROR_NOMATCH) return 0;
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
-    throw ERegexLimitError("Regular expression match limit exceeded: " + ErrorText(rc));
-  if (rc < 0) throw ERegexError("Regular expression match failed: " + ErrorText(rc));
+    throw ERegexLimitError(Logged("Leit reglulegrar segðar fór yfir mörk sín og var hætt.", "Regular expression match limit exceeded", rc));
+  if (rc < 0) throw ERegexError(Logged("Leit reglulegrar segðar mistókst.", "Regular expression match failed", rc));
   return rc == 0 ? 1 : rc;  // 0: matched, but the match data holds fewer pairs than there are groups
 }
 
@@ -79,7 +93,7 @@ int RunMatch(pcre2_code* code, pcre2_match_context* ctx, pcre2_match_data* md, s
 
 bool Regex::IsMatch(std::string_view subject) const {
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> md(pcre2_match_data_create(1, nullptr));
-  if (!md) throw ERegexError("Out of memory for a regular expression");
+  if (!md) throw ERegexError("Minni vantar fyrir reglulega segð");
   return RunMatch(impl_->code, impl_->context, md.get(), subject, 0, 0) > 0;
 }
 
@@ -87,7 +101,7 @@ bool Regex::Match(std::string_view subject, RegexMatch& match, size_t start) con
   match.Groups.clear();
   if (start > subject.size()) return false;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> md(pcre2_match_data_create_from_pattern(impl_->code, nullptr));
-  if (!md) throw ERegexError("Out of memory for a regular expression");
+  if (!md) throw ERegexError("Minni vantar fyrir reglulega segð");
   if (RunMatch(impl_->code, impl_->context, md.get(), subject, start, 0) == 0) return false;
   PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.get());
   size_t groups = GroupCount() + 1;
@@ -125,7 +139,7 @@ std::vector<RegexMatch> Regex::MatchAll(std::string_view subject) const {
 
 std::string Regex::Replace(std::string_view subject, std::string_view replacement, bool all) const {
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> md(pcre2_match_data_create_from_pattern(impl_->code, nullptr));
-  if (!md) throw ERegexError("Out of memory for a regular expression");
+  if (!md) throw ERegexError("Minni vantar fyrir reglulega segð");
   uint32_t flags = PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | (all ? PCRE2_SUBSTITUTE_GLOBAL : 0);
   std::string out(subject.size() + replacement.size() + 64, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -142,10 +156,10 @@ std::string Regex::Replace(std::string_view subject, std::string_view replacemen
       continue;
     }
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
-      throw ERegexLimitError("Regular expression match limit exceeded: " + ErrorText(rc));
-    throw ERegexError("Regular expression replace failed: " + ErrorText(rc));
+      throw ERegexLimitError(Logged("Leit reglulegrar segðar fór yfir mörk sín og var hætt.", "Regular expression match limit exceeded", rc));
+    throw ERegexError(Logged("Skipti reglulegrar segðar mistókust.", "Regular expression replace failed", rc));
   }
-  throw ERegexError("Regular expression replace failed");
+  throw ERegexError("Skipti reglulegrar segðar mistókust.");
 }
 
 }  // namespace zv

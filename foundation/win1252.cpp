@@ -177,7 +177,7 @@ std::string Win1252SafeText(std::string_view utf8) {
   while (i < utf8.size()) {
     char32_t cp;
     size_t len = DecodeUtf8(utf8, i, cp);
-    if (len == 0) throw EConvertError("The text is no valid UTF-8");
+    if (len == 0) throw EConvertError("Textinn er ekki gildur UTF-8-texti");
     char32_t formed;
     if (!FitsWin1252(cp) || (cp == U'&' && SafeFormAt(utf8, i, formed) > 0))
       AppendSafeForm(out, cp);

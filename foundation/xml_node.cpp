@@ -2,6 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstddef>
+
+#include "foundation/utf8.h"
+
 namespace zv {
 
 EXMLError::~EXMLError() = default;
@@ -20,9 +25,9 @@ TzvXMLNode CreateXMLNode(std::string_view xml) {
   // The default parse skips any document type declaration; entities other than the predefined
   // ones and character references are never expanded.
   pugi::xml_parse_result r = doc->load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!r) throw EXMLError(std::string("XML parse error: ") + r.description() + " at offset " + std::to_string(r.offset));
+  if (!r) throw EXMLError("XML-skjalið er ekki vel myndað við " + std::to_string(Utf8Length(xml.substr(0, std::min<size_t>(static_cast<size_t>(std::max<std::ptrdiff_t>(r.offset, 0)), xml.size()))) + 1) + ". staf þess.");
   pugi::xml_node root = doc->document_element();
-  if (!root) throw EXMLError("XML parse error: no document element");
+  if (!root) throw EXMLError("XML-skjalið hefur enga rót");
   TzvXMLNode n;
   n.doc_ = std::move(doc);
   n.node_ = root.internal_object();

@@ -86,7 +86,7 @@ std::string TXSDateTime::NativeToXS() const {
 TDateTime TXSDateTime::AsDateTime() const {
   TDateTime d, t;
   if (!TryEncodeDate(Year, Month, Day, d) || !TryEncodeTime(Hour, Minute, Second, Millisecond, t))
-    throw EConvertError("Invalid date and time");
+    throw EConvertError("Dagsetningin eða tíminn er ekki til");
   return d + t;
 }
 

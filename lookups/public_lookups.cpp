@@ -36,7 +36,7 @@ std::string PublicLookupsText(TzvDefaultDatabase& db, int32_t tableId, bool foun
 }
 
 TzvTable& RSK408Table(TzvDefaultDatabase& db) {
-  if (gRSK408Class == nullptr) throw Exception("No table class for the tax-form 4.08 codes");
+  if (gRSK408Class == nullptr) throw Exception("Enginn töfluklasi þjónar kóðum skattframtalsins RSK 4.08.");
   return db.SharedTable(gRSK408Class);
 }
 

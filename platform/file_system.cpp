@@ -99,6 +99,20 @@ std::string ToNativePath(std::string_view path) {
   return out;
 }
 
+std::string WhyNotWritten(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "mappan er ekki til";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "ekki má skrifa í möppuna";
+    case ENOSPC:
+    case EDQUOT: return "ekkert pláss er eftir á diskinum";
+    case EISDIR: return "mappa ber nafn skrárinnar";
+    default: return "stýrikerfið leyfði það ekki";
+  }
+}
+
 bool IsNetworkSharePath(std::string_view path) {
   return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
 }

@@ -13,6 +13,11 @@ namespace zv {
 // The path with every backslash turned into a slash. Nothing else changes.
 std::string ToNativePath(std::string_view path);
 
+// Why the operating system refused to write or make a file or folder (an errno value), in the words
+// an administrator reads: "mappan er ekki til", "ekki má skrifa í möppuna" and so on; a number it
+// has no words for is "stýrikerfið leyfði það ekki". Never throws.
+std::string WhyNotWritten(int error);
+
 // True for a network-share path ("\\server\share", "//server/share"). This platform reaches no
 // share by such a name (shares are mounted at local folders), and the kernel would read it as a
 // path from the root folder, so every operation below treats it as not found: nothing exists

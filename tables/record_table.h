@@ -26,7 +26,7 @@ public:
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   TObject& Obj() {
-    if (!fObj) throw Exception("Record object not bound in table \"" + this->TableName() + "\"");
+    if (!fObj) throw Exception("Reitir skrárinnar \"" + this->RegisterName() + "\" eru ekki tengdir færslu hennar.");
     return *fObj;
   }
 

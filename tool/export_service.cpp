@@ -109,19 +109,6 @@ private:
                                           {ToNativePath(name), WhyNotWritten(code)}, 0),
                            -1, nullptr, "Cannot create file \"" + name + "\". " + std::strerror(code));
   }
-  static std::string WhyNotWritten(int code) {
-    switch (code) {
-      case ENOENT:
-      case ENOTDIR: return "mappan er ekki til";
-      case EACCES:
-      case EPERM:
-      case EROFS: return "ekki má skrifa í möppuna";
-      case ENOSPC:
-      case EDQUOT: return "ekkert pláss er eftir á diskinum";
-      case EISDIR: return "mappa ber nafn skrárinnar";
-      default: return "stýrikerfið leyfði það ekki";
-    }
-  }
 
   std::string fTarget, fTemp, fBuffer;
   int fFd = -1;
@@ -175,7 +162,7 @@ void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, cons
   TzvTableClass cls = ReturnzvTableClass(params.GetValue("Table"));
   // The system's words first; the line after them names what was asked for.
   if (cls == nullptr || cls->Create == nullptr)
-    throw Exception(Format("Table Class not found!\nNo table class serves the table \"%s\"",
+    throw Exception(Format("Table Class not found!\nEnginn töfluklasi þjónar töflunni \"%s\"",
                            {params.GetValue("Table")}));
   std::unique_ptr<TzvTable> table = cls->Create();
   table->SetDatabase(&database);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/db_error.h"
 #include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -50,14 +51,16 @@ bool TestIslandsBankiAccount(const TParamManager& params, TzvDefaultDatabase& da
                              const BankTestSettings& settings) {
   try {
     if (settings.PaymentsURL.empty())
-      throw Exception("No address of the bank's payments service: set PAYMENTSURL in the [BANK] section of "
-                      "vuDuzarar.ini");
+      throw Exception("Ekkert veffang er gefið fyrir greiðsluþjónustu bankans: settu PAYMENTSURL í hlutann [BANK] "
+                      "í vuDuzarar.ini");
     THttpSettings http;
     http.TimeOutSeconds = settings.TimeOut;
     http.CAFile = settings.CAFile;
     THttpAnswer answer = HttpGet(settings.PaymentsURL, http);
     if (answer.Status >= 400)
-      throw Exception("The service answered with HTTP status " + std::to_string(answer.Status));
+      throw EzvDatabaseError(answer.Status >= 500 ? "Villa kom upp í greiðsluþjónustu bankans."
+                                                  : "Greiðsluþjónusta bankans hafnaði beiðninni.",
+                             -1, nullptr, "The service answered with HTTP status " + std::to_string(answer.Status));
     auto factory = std::make_unique<IsbBankAdapterFactory>();
     std::unique_ptr<PaymentSystem> payments =
         factory->CreatePaymentSystem(settings.PaymentsURL, static_cast<int>(settings.TimeOut), &database);

@@ -37,7 +37,7 @@ constexpr std::string_view kKnownKeys[] = {
 void RefuseUnknownKeys(const TParamManager& params) {
   for (const std::string& key : params.Keys())
     if (std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) == std::end(kKnownKeys))
-      throw Exception("Unknown option -" + key);
+      throw Exception("Rofinn -" + key + " er ekki til.");
 }
 
 // Folders of the installation database from the settings file and -Path.
@@ -94,7 +94,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     // The folder looked in follows the system's own words: the tool reads the file beside itself,
     // wherever it was started from.
     if (!FileExistsNoCase(iniName))
-      throw Exception(Format("vuDuzarar.ini not found !!!\nLooked in the folder %s", {ToNativePath(exePath)}));
+      throw Exception(Format("vuDuzarar.ini not found !!!\nLeitað var í möppunni %s", {ToNativePath(exePath)}));
     IniFile ini(ResolvePathNoCase(iniName).string());
     try {
       SetFolders(*baseDatabase, params, ini, exePath);

@@ -14,4 +14,11 @@ std::string GetNumberKey(int32_t constant);
 // constant names no series.
 std::string GetNumberComment(int32_t constant);
 
+// The series `constant` named in words ("Reikningsnúmer sölupantana"); "" when the constant names
+// no series.
+std::string GetNumberWords(int32_t constant);
+// The words of the series stored under `key` (GetNumberWords of the series with that key); ""
+// when no series has that key.
+std::string GetNumberWordsOfKey(const std::string& key);
+
 }  // namespace zv

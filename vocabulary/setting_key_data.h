@@ -43,6 +43,7 @@ struct NumberSeries {
   int32_t Constant;
   const char* Key;
   const char* Comment;
+  const char* Words;  // the series named in words, for what a user reads
 };
 
 // True when the constants of the table rise strictly, which the binary searches rely on.

@@ -33,13 +33,31 @@ std::string GetControlNumberKey(int32_t constant) {
   return entry ? entry->Key : std::string();
 }
 
+std::string GetControlNumberCounterWords(int32_t constant) {
+  struct CounterWords {
+    int32_t Constant;
+    const char* Words;
+  };
+  // The number settings that count.
+  static constexpr CounterWords kCounters[] = {
+      {120, "Númer veiðiferða"},
+      {135, "Númer fyrirframgreiðslutímabila aflahlutar"},
+      {24596, "Sjálfvirk lotunúmer"},
+      {24628, "Föst númer innkaupadagbókar"},
+      {setting::kSoZvPosMemoUniqueId, "Einkvæm númer minnisblaða"},
+  };
+  for (const CounterWords& c : kCounters)
+    if (c.Constant == constant) return c.Words;
+  return "Teljari fyrirtækisins";
+}
+
 int32_t GetControlNumberKeyDefaultValue(int32_t constant) {
   // The next memo unique id is the one number default that depends on data.
   if (constant == setting::kSoZvPosMemoUniqueId) {
     const MemoUniqueIdDefaultHook& hook = MemoHook();
     if (!hook) {
-      throw Exception("The default of setting 25088 (next memo unique id) needs the memo table, "
-                      "and no database has installed its hook");
+      throw Exception("Sjálfgefið gildi teljarans fyrir næsta einkvæma númer minnisblaða les minnisblöðin, "
+                      "en enginn gagnagrunnur hefur sett þann lestur upp");
     }
     return hook();
   }

@@ -79,6 +79,10 @@ inline constexpr int32_t kEmDefaultCourseSalesPersonNumber = 24925;    // "EM-DE
 // The stored key of the number setting `constant`; "" when it names no number setting.
 // Reentrant, any thread.
 std::string GetControlNumberKey(int32_t constant);
+// The counter kept under the number setting `constant` named in words ("Einkvæm númer
+// minnisblaða"), for what a user reads; "Teljari fyrirtækisins" for a setting no counter words
+// are listed for.
+std::string GetControlNumberCounterWords(int32_t constant);
 
 // The value of the number setting `constant` while it has no row; 0 for any constant not listed.
 // The next-memo-id setting (25088) is computed by the hook below from the company's memo table:

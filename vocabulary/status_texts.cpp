@@ -122,8 +122,11 @@ std::string KeyValuesText(std::span<const TKeyFieldText> fields) {
     const size_t first = value.find_first_not_of(' ');
     value = first == std::string_view::npos ? std::string_view() : value.substr(first, value.find_last_not_of(' ') + 1 - first);
     if (!text.empty()) text += ", ";
-    text += f.Label;
-    text += " \"";
+    if (!f.Label.empty()) {
+      text += f.Label;
+      text += ' ';
+    }
+    text += '"';
     text.append(value);
     text += '"';
   }

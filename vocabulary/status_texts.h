@@ -81,14 +81,16 @@ std::string RecordDamagedLength(int32_t position, std::string_view fileName, boo
 // holds it: another user stored the same key in between, and nothing of the work was kept.
 std::string KeyTakenAtCommit();
 
-// A field of a key as the user reads it: its label and its value's display text.
+// A field of a key as the user reads it: its caption and its value's display text; an empty label
+// for a field with no caption of its own, which is shown by its value alone.
 struct TKeyFieldText {
   std::string Label;
   std::string Value;
 };
 
 // The key's fields as KeyTaken names them: each field's label and its value in quotes, blanks at
-// either end of the value left out, joined by ", " (Kóði "A1", Ár "2026").
+// either end of the value left out, joined by ", " (Kóði "A1", Ár "2026"); a field without a
+// label by its value alone ("A1").
 std::string KeyValuesText(std::span<const TKeyFieldText> fields);
 
 }  // namespace zv::status_words

@@ -164,7 +164,7 @@ _TTableAPInvoiceHead& _TTableAPInvoiceLine::Head() {
   _BaseHeadTable* head =
       GetMaster(IsPostedTable ? &k_TTableAPInvoicePostedHeadClass : &k_TTableAPInvoiceHeadClass);
   auto* invoiceHead = dynamic_cast<_TTableAPInvoiceHead*>(head);
-  if (invoiceHead == nullptr) throw Exception("The head of " + TableName() + " is no purchase-invoice head");
+  if (invoiceHead == nullptr) throw Exception("Haus skrárinnar \"" + RegisterName() + "\" er ekki haus innkaupareiknings.");
   return *invoiceHead;
 }
 

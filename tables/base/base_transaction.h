@@ -12,7 +12,7 @@ namespace zv {
 // again unchanged. No database raises zv::Exception.
 template <class F>
 void RunInTransaction(TzvDatabase* database, F&& work) {
-  if (database == nullptr) throw Exception("No database for the transaction");
+  if (database == nullptr) throw Exception("Enginn gagnagrunnur er gefinn fyrir færsluna.");
   database->StartTransaction();
   TzvTableState undo;
   undo.OnExit([&] { database->Rollback(); });

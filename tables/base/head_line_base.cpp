@@ -89,7 +89,7 @@ void _BaseHeadTable::SetLineNextSeqNumber(uint32_t value) {
   } else {
     // Any other size is the small form; a filler too short for it is a broken layout.
     if (bytes.size() < sizeof(TzvHeadFixedFillerSmallRec))
-      throw Exception("Can't access field \"FixedFiller\" of " + TableName() + " as HeadFixedSmallFiller");
+      throw Exception("Tengsl línanna við haus sinn verða ekki lesin í skránni \"" + RegisterName() + "\".");
     TzvHeadFixedFillerSmallRec f;
     std::memcpy(&f, bytes.data(), sizeof f);
     f.LineNextSeqNumber = value;
@@ -308,10 +308,10 @@ _BaseHeadTable* _BaseLineTable::GetMaster(TzvTableClass headClass) {
   if (IsStandalone) throw Exception("Table is standalone " + TableName());
   if (!fMasterTable) {
     if (headClass == nullptr || headClass->Create == nullptr)
-      throw Exception("Can not create a head table for " + TableName());
+      throw Exception("Hausskrá verður ekki búin til fyrir skrána \"" + RegisterName() + "\".");
     std::unique_ptr<TzvTable> made = headClass->Create();
     auto* head = dynamic_cast<_BaseHeadTable*>(made.get());
-    if (!head) throw Exception("Can not create a head table for " + TableName());
+    if (!head) throw Exception("Hausskrá verður ekki búin til fyrir skrána \"" + RegisterName() + "\".");
     head->SetDatabase(Database());
     head->Open();
     fOwnedMaster = std::move(made);

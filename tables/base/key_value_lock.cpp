@@ -139,7 +139,8 @@ bool TryTake(const TPlace& place, const std::string& client) {
     const bool keptOut = file.Locks->KeptOut();
     DropFile(fileKey);
     if (status == rmstatus::RecordInUse || keptOut) return false;
-    throw Exception("Cannot lock the key lock file " + place.first + ": status " + std::to_string(status));
+    throw EzvDatabaseError("Ekki tókst að taka frá lykil í lyklalásaskránni \"" + place.first + "\".", status,
+                           nullptr, "Cannot lock the key lock file " + place.first + ": status " + std::to_string(status));
   }
   ++file.Values;
   held.emplace(place, THolder{client, std::this_thread::get_id(), 1});
@@ -165,7 +166,7 @@ void Release(const TPlace& place) noexcept {
 }  // namespace
 
 TKeyValueHold::TKeyValueHold(TzvTable& records, const std::string& value) : fDatabase(records.Database()) {
-  if (fDatabase == nullptr) throw Exception("No database for the key lock");
+  if (fDatabase == nullptr) throw Exception("Enginn gagnagrunnur er gefinn fyrir lyklalásinn.");
   const TTableClientID& id = fDatabase->ClientID();
   const std::string client(reinterpret_cast<const char*>(&id), sizeof id);
   // A value is the same number whatever its case or blanks around it, as the register's key finds it.

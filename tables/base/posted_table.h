@@ -17,7 +17,7 @@ public:
   TzvPostedTable(TzvDatabase* database, const TzvTableLayout& layout) : TOpen(database, layout) {}
 
   TPostedObject& Obj() {
-    if (!fPostedObj) throw Exception("Record object not bound in table \"" + this->TableName() + "\"");
+    if (!fPostedObj) throw Exception("Reitir skrárinnar \"" + this->RegisterName() + "\" eru ekki tengdir færslu hennar.");
     return *fPostedObj;
   }
 

@@ -29,8 +29,7 @@ namespace {
 // A fresh table object of the class on the database, not yet open; the caller owns it.
 std::unique_ptr<TzvTable> MakeTable(TzvDefaultDatabase& db, TzvTableClass tableClass) {
   if (tableClass == nullptr || tableClass->Create == nullptr)
-    throw Exception("Can not create a table of class " +
-                    std::string(tableClass ? tableClass->ClassName : std::string_view("(none)")));
+    throw Exception("Skráin verður ekki búin til: enginn töfluklasi þjónar henni.");
   std::unique_ptr<TzvTable> table = tableClass->Create();
   table->SetDatabase(&db);
   return table;

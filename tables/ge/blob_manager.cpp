@@ -136,11 +136,11 @@ int32_t TBlobManager::Save(const std::string& stream, const std::vector<Variant>
                            const std::string& text, int32_t memoType) {
   // Content beyond the last line, or a name the head cannot hold whole, would be cut silently.
   if (stream.size() > static_cast<size_t>(kMaxLines) * kMemoLineBytes)
-    throw Exception(Format("File of %d bytes is too large to be stored",
+    throw Exception(Format("Skrá upp á %d bæti er of stór til að vista hana",
                            {static_cast<int64_t>(stream.size())}));
   const size_t nameBytes = TextToStored(idString).size();
   if (nameBytes > 200)
-    throw Exception(Format("Name \"%s\" is too long to store a file under", {idString}));
+    throw Exception(Format("Nafnið \"%s\" er of langt til að vista skrá undir því", {idString}));
   fDatabase->StartTransaction();
   try {
     int32_t headId = SaveHead(key, keyIndex, idString, tableRecordId, nameId, extension, miscId,
@@ -167,7 +167,8 @@ int32_t TBlobManager::SaveBlob(const std::filesystem::path& fileName, const std:
                                int32_t miscId, const std::string& text, int32_t memoType) {
   std::string bytes;
   if (int error = ReadFileBytes(fileName.string(), bytes); error != 0)
-    throw Exception(Format("Cannot read file %s (error %d)", {fileName.string(), error}));
+    throw EzvDatabaseError(Format("Ekki tókst að lesa skrána \"%s\".", {fileName.string()}), -1, nullptr,
+                           Format("Cannot read file %s (error %d)", {fileName.string(), error}));
   return SaveBlob(bytes, idString, tableRecordId, extension, miscId, text, memoType);
 }
 
@@ -287,7 +288,8 @@ void TBlobManager::OpenBlob(const std::string& idString, int32_t tableRecordId, 
   const std::string folder = UniqueEmailAttachmentWorkDirectoryName(ThePathsManager().WorkPath());
   const std::string file = folder + SafeFileName(idString) + "." + SafeFileName(extension);
   if (int error = WriteFileBytes(file, bytes); error != 0)
-    throw Exception(Format("Cannot write file %s (error %d)", {file, error}));
+    throw EzvDatabaseError(Format("Ekki tókst að skrifa skrána \"%s\".", {file}), -1, nullptr,
+                           Format("Cannot write file %s (error %d)", {file, error}));
   OpenFile(file);
 }
 

@@ -49,7 +49,7 @@ namespace zv {
 #define ZV_GEBUDGETLINE_FIELDS(F)                         \
   ZV_LINE_RECORD_HEADER(F)                                \
   F(SalesPerson, idtZString, 11)                          \
-  F(CustomerGroup, idtZString, 11)                        \
+  F(CustomerGroup, idtZString, 11, 0, false, "Skuldunautaflokkur") \
   F(Customer, idtZString, 13)                             \
   F(ItemGroup, idtZString, 11)                            \
   F(ItemCode, idtZString, 21)                             \

@@ -329,7 +329,7 @@ TzvTable* TCRMPerson::Register(int32_t tableId, TCRMMemberTableFactory factory) 
     id = tableId;
     return table.get();
   }
-  throw Exception("TCRMPerson: too many registers");
+  throw Exception("Tengiliðurinn getur ekki haldið fleiri skrár opnar.");
 }
 
 void TCRMPerson::Set(Column column, const std::string& value) {

@@ -59,7 +59,7 @@ constexpr TGeEmployeeDeleteCascade kOwnDeleteCascade[] = {
 
 TzvTableClass ClassOf(int32_t tableId) {
   TzvTableClass c = GetzvTableClassFromId(tableId);
-  if (c == nullptr) throw Exception("No table class for table id " + std::to_string(tableId));
+  if (c == nullptr) throw Exception("Enginn töfluklasi þjónar skránni " + RegisterNameOfTableId(tableId) + ".");
   return c;
 }
 

@@ -1,5 +1,6 @@
 #include "tables/ge/memo_pages.h"
 
+#include "engine/db_error.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
@@ -43,8 +44,7 @@ int32_t LastMemoPageId(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRe
 
 int32_t MemoPiecePageId(int32_t pageId, int32_t piece) {
   if (pageId < 0 || pageId >= kPieceStride || piece < 1 || piece > kMaxPiece)
-    throw Exception(Format("Memo page %d cannot hold a text of more than %d pieces",
-                           {pageId, kMaxPiece + 1}));
+    throw Exception(Format("Síða minnisblaðs rúmar ekki texta í fleiri en %d hlutum", {kMaxPiece + 1}));
   return -(piece * kPieceStride + pageId);
 }
 
@@ -90,9 +90,10 @@ std::string ReadWholeMemoPage(_TBaseTableGEMemo& memo) {
   const bool leftOver = next <= kMaxPiece &&
                         memo.Findkey(Key(tableId, recordId, miscId, MemoPiecePageId(pageId, next)));
   if (missing || leftOver)
-    throw Exception(Format("Memo page %d of table %d, record %d, sub-key %d is damaged: its "
-                           "pieces do not make up its text",
-                           {pageId, tableId, recordId, miscId}));
+    throw EzvDatabaseError("Síða minnisblaðs er skemmd: hlutar hennar mynda ekki texta hennar.", -1, nullptr,
+                           Format("Memo page %d of table %d, record %d, sub-key %d is damaged: its "
+                                  "pieces do not make up its text",
+                                  {pageId, tableId, recordId, miscId}));
   return text;
 }
 

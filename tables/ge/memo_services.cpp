@@ -355,8 +355,9 @@ int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
       t->Findkey({Variant(key)}) ? 0 : GetGeMemoTable(db)->GetNextDefaultMemoUniqueID() - 1;
   // Counted under the row's lock, the first row too: two users drawing at once never get one
   // number both.
-  return *ChangeGeCtrlNumberExLocked(db, key, beforeFirst, [&key](int32_t stored) -> std::optional<int32_t> {
-    return NextCounterNumber(stored, key);
+  const std::string words = GetControlNumberCounterWords(setting::kSoZvPosMemoUniqueId);
+  return *ChangeGeCtrlNumberExLocked(db, key, beforeFirst, [&](int32_t stored) -> std::optional<int32_t> {
+    return NextCounterNumber(stored, words, key);
   });
 }
 

@@ -67,7 +67,8 @@ int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
   } catch (...) {
     return 0;
   }
-  return NextCounterNumber(highest, GetControlNumberKey(setting::kSoZvPosMemoUniqueId));
+  return NextCounterNumber(highest, GetControlNumberCounterWords(setting::kSoZvPosMemoUniqueId),
+                           GetControlNumberKey(setting::kSoZvPosMemoUniqueId));
 }
 
 void _TBaseTableGEMemo::StampCurrentMemoWithUniqueID() {

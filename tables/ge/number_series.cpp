@@ -77,6 +77,16 @@ bool FindRowOrHoldItsKey(_TTableGeNumbers& t, const std::string& key, std::optio
   return FindRow(t, {key});
 }
 
+// The series named in words for a refusal: a series of the system by its words, a fund's
+// application numbers by the fund, else the words its caller gave as the new row's comment.
+std::string SeriesWords(const std::string& key, const std::string& comment) {
+  if (std::string words = GetNumberWordsOfKey(key); !words.empty()) return words;
+  const std::string fundPrefix = GetNumberKey(kSeriesApplicationNumber) + "-";
+  if (key.rfind(fundPrefix, 0) == 0)
+    return GetNumberWords(kSeriesApplicationNumber) + " sjóðsins " + key.substr(fundPrefix.size());
+  return comment;
+}
+
 }  // namespace
 
 int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
@@ -106,7 +116,7 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
         if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
         t->Edit();
         // A series at the last number its field holds refuses in words instead of wrapping.
-        const int32_t number = NextCounterNumber(t->Obj().Number->AsInteger(), key);
+        const int32_t number = NextCounterNumber(t->Obj().Number->AsInteger(), SeriesWords(key, comment), key);
         t->Obj().Number->SetAsInteger(number);
         t->Post();
         if (bookmark != 0) t->UnLock(std::exchange(bookmark, 0));
@@ -250,7 +260,9 @@ int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index) {
   const std::string key = GetControlNumberKey(index);
   const int32_t number = *ChangeGeCtrlNumberExLocked(
       db, key, GetControlNumberKeyDefaultValue(index),
-      [&key](int32_t stored) -> std::optional<int32_t> { return NextCounterNumber(stored, key); });
+      [&](int32_t stored) -> std::optional<int32_t> {
+        return NextCounterNumber(stored, GetControlNumberCounterWords(index), key);
+      });
   db.NumberStoreValueMap(index, number);
   return number;
 }

@@ -62,7 +62,7 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
     // The closing field of the layout is never written: more values than link fields is a
     // caller's mistake, refused rather than dropped.
     if (next >= fields.Count() - 1)
-      throw Exception("TableInsertGePersonLink: more values than link fields");
+      throw Exception("Tengingu persónu fylgja fleiri gildi en hún hefur reiti fyrir.");
     fields.Fields(next++)->SetAsVariant(value);
   }
   links.Post();

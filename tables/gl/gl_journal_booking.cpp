@@ -59,7 +59,7 @@ void TGLJournalBooking::Init(TzvDefaultDatabase& database, std::unique_ptr<TBook
 TBookingCollection& TGLJournalBooking::Collection(TBookingCollection* given) {
   TBookingCollection* c = given != nullptr ? given : fBookingCollection;
   if (c == nullptr) throw Exception(zvFormatString("Booking collection not set", {}, 3023324));
-  if (fDatabase == nullptr) throw Exception("No database for the journal booking");
+  if (fDatabase == nullptr) throw Exception("Enginn gagnagrunnur er gefinn fyrir bókun dagbókarinnar.");
   return *c;
 }
 

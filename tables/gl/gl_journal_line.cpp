@@ -294,7 +294,7 @@ void _TTableGLJournalLine::SetAccountProperties() {
 
 GLAccountObject& _TTableGLJournalLine::GetGLAccountObj() {
   auto* accounts = dynamic_cast<_TTableGLAccount*>(fAccountTable.get());
-  if (!accounts || !accounts->Active()) throw Exception("Account table not open in " + TableName());
+  if (!accounts || !accounts->Active()) throw Exception("Bókhaldslyklarnir eru ekki opnir í skránni \"" + RegisterName() + "\".");
   GLAccountObject& a = accounts->Obj();
   const std::string account = fObj->Account->AsString();
   if (a.Number->AsString() == account && !account.empty()) return a;

@@ -74,7 +74,7 @@ std::string ReturnNextFabricationBatch(TzvDefaultDatabase& db, TDateTime now) {
   undo.OnExit([&] { ReleaseLock(rows, bookmark); });
   RunInTransaction(&db, [&] {
     const std::string key = GetControlStringKey(kBatchCurrent);
-    if (!FindRow(rows, {Variant(key)})) throw Exception("No row for " + key);
+    if (!FindRow(rows, {Variant(key)})) throw Exception("Stillingin fyrir núverandi lotu er ekki til.");
     bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
     // Read only once the lock is held: a batch another user drew meanwhile is committed by then.
     result = db.GetGeCtrlString_noMap(kBatchCurrent);

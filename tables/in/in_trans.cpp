@@ -104,7 +104,7 @@ _TTableINTrans::_TTableINTrans(TzvDatabase* database) : _TBaseVariationTable(dat
 _TTableINTrans::~_TTableINTrans() = default;
 
 InTransObject& _TTableINTrans::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

@@ -16,7 +16,7 @@ void TItemPriceInfo::AddResourcePrice(std::unique_ptr<TzvEMResourcePrice> price)
 
 void TItemPriceInfo::CheckIndex(int index) const {
   if (index < 0 || index >= ResourcePricesCount())
-    throw Exception("TItemPriceInfo: list index out of bounds (" + std::to_string(index) + ")");
+    throw Exception("Verðupplýsingar vörunnar hafa ekkert " + std::to_string(index + 1) + ". auðlindaverð.");
 }
 
 TzvEMResourcePrice& TItemPriceInfo::GetResourcePrice(int index) const {
@@ -26,7 +26,7 @@ TzvEMResourcePrice& TItemPriceInfo::GetResourcePrice(int index) const {
 
 void TItemPriceInfo::SetResourcePrice(int index, std::unique_ptr<TzvEMResourcePrice> value) {
   CheckIndex(index);
-  if (!value) throw Exception("TItemPriceInfo: no resource price to put at " + std::to_string(index));
+  if (!value) throw Exception("Ekkert auðlindaverð er gefið til að setja sem " + std::to_string(index + 1) + ". auðlindaverð vörunnar.");
   fResourcePrices[static_cast<size_t>(index)] = std::move(value);
 }
 

@@ -31,7 +31,7 @@ namespace zv {
 #define ZV_INARCITM_FIELDS(F)                   \
   ZV_SIMPLE_RECORD_HEADER(F)                    \
   F(Customer, idtZString, 13)                   \
-  F(CustomerGroup, idtZString, 7)               \
+  F(CustomerGroup, idtZString, 7, 0, false, "Skuldunautaflokkur")      \
   F(CustomerPriceType, idtLongInt, 4)           \
   F(Item, idtZString, 21)                       \
   F(ItemGroup, idtZString, 11)                  \

@@ -187,7 +187,7 @@ void _TTableInBOMJournalLine::DoCreateFields() {
 }
 
 bool _TTableInBOMJournalLine::FindBill(const std::string& number) {
-  if (!fBills) throw Exception("_TTableInBOMJournalLine.GetInBOMHeadObj: the table is not open");
+  if (!fBills) throw Exception("Uppskriftir framleiðsludagbókarinnar eru lesnar áður en skráin er opnuð.");
   if (number.empty()) return false;
   if (!fBills->IsEmpty() && !fBills->Eof() && fBills->FieldByNameZv("Number")->AsString() == number) return true;
   fBills->SetIndexNumber(_TTableInBOMHead::kByNumber);
@@ -513,7 +513,7 @@ void _TTableInBOMJournalLineFinalProduct::DoOnLookupfields() {
     return f != nullptr && f->Active() ? f : nullptr;
   };
   const std::string item = o.ItemCode->AsString();
-  if (!fItems) throw Exception("_TTableInBOMJournalLineFinalProduct: items asked for before the table is open");
+  if (!fItems) throw Exception("Vörur fullunninnar framleiðslu eru lesnar áður en skráin er opnuð.");
   fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   const bool found = !item.empty() && fItems->Findkey({Variant(item)});
   auto text = [&](const char* field) { return found ? fItems->FieldByNameZv(field)->AsString() : std::string(); };

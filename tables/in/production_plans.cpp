@@ -200,7 +200,7 @@ void _TTableINProductionPlanLine::DoOnLookupfields() {
   INProductionPlanLineObject& o = Obj();
   const std::string item = o.ItemCode->AsString();
   FillItemColumns(*this, fItems, item);
-  if (!fBOMHead) throw Exception("_TTableINProductionPlanLine: bill asked for before the table is open");
+  if (!fBOMHead) throw Exception("Uppskrift framleiðsluáætlunar er lesin áður en skráin er opnuð.");
   // The bill of the produced item, or failing that a bill numbered like the item.
   bool found = false;
   if (!item.empty()) {

@@ -309,7 +309,7 @@ void LoadItemRecord(InItemObject& item, const std::vector<uint8_t>& rec) {
   for (int i = 0; i < item.Count(); ++i) {
     const TzvField* f = item.Fields(i);
     if (static_cast<size_t>(f->RecOffset()) + static_cast<size_t>(f->DataSize()) > rec.size())
-      throw Exception("CalculateItemPrices: the item record is too short");
+      throw Exception("Færsla vörunnar er of stutt til að reikna verð hennar.");
   }
   for (int i = 0; i < item.Count(); ++i) item.Fields(i)->SetInternalBufferValue(rec.data() + item.Fields(i)->RecOffset());
 }

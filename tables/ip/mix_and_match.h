@@ -26,7 +26,7 @@ namespace zv {
   F(Discount, idtDouble, 8)               \
   ZV_WEEKDAY_WINDOW_FIELDS(F)             \
   F(Customer, idtZString, 13)             \
-  F(CustomerGroup, idtZString, 7)         \
+  F(CustomerGroup, idtZString, 7, 0, false, "Skuldunautaflokkur")\
   F(Dim1, idtZString, 11)                 \
   F(DoNotUseEndField, idtByte, 1)
 

@@ -30,7 +30,7 @@ namespace zv {
 #define ZV_PRICE_RULE_KEY_FIELDS(F)       \
   ZV_SIMPLE_RECORD_HEADER(F)              \
   F(Customer, idtZString, 13)             \
-  F(CustomerGroup, idtZString, 7)         \
+  F(CustomerGroup, idtZString, 7, 0, false, "Skuldunautaflokkur")\
   F(CustomerPriceType, idtInteger, 4)     \
   F(Item, idtZString, 21)                 \
   F(ItemGroup, idtZString, 5)             \

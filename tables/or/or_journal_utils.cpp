@@ -220,7 +220,7 @@ void TOrJournalUtils::Init(TzvDefaultDatabase& database) {
 }
 
 TzvDefaultDatabase& TOrJournalUtils::Database() const {
-  if (!fDatabase) throw Exception("TOrJournalUtils: Init was not called");
+  if (!fDatabase) throw Exception("Dagbókaráhöld félagaskrárinnar voru ekki sett upp áður en þau voru notuð.");
   return *fDatabase;
 }
 

@@ -162,13 +162,14 @@ void _TTableORMember::DoCreateFields() {
 
 TzvField* _TTableORMember::GetActiveInFund(int index) const {
   if (index < 0 || index >= fActiveInFoundCount)
-    throw EzvDatabaseError(zvFormatString("Index \"%d\" out of range for field ActiveInFund", {index}, 0), dberr::RangeError);
+    // As the engine's own range check: the system's text is the raw text, the user reads its words.
+    DbError("Index \"%d\" out of range for field ActiveInFund", {index}, dberr::RangeError);
   return fActiveInFund[index];
 }
 
 std::string _TTableORMember::GetActiveInFundNumber(int index) const {
   if (index < 0 || index >= fActiveInFoundCount)
-    throw EzvDatabaseError(zvFormatString("Index \"%d\" out of range for ActiveInFundNumber", {index}, 0), dberr::RangeError);
+    DbError("Index \"%d\" out of range for ActiveInFundNumber", {index}, dberr::RangeError);
   return fActiveInFundNumber[index];
 }
 

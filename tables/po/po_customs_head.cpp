@@ -454,7 +454,7 @@ _TTableCustomHead::_TTableCustomHead(TzvDatabase* database) : TzvCustomsHeadBase
 _TTableCustomHead::~_TTableCustomHead() = default;
 
 CustomHeadObject& _TTableCustomHead::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 
@@ -512,7 +512,7 @@ _TTableExportHead::_TTableExportHead(TzvDatabase* database) : TzvCustomsHeadBase
 }
 
 ExportHeadObject& _TTableExportHead::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

@@ -265,7 +265,7 @@ _TTableCustomLine::_TTableCustomLine(TzvDatabase* database) : TzvCustomsLineBase
 }
 
 CustomLineObject& _TTableCustomLine::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 
@@ -280,7 +280,7 @@ _TTableExportLine::_TTableExportLine(TzvDatabase* database) : TzvCustomsLineBase
 }
 
 ExportLineObject& _TTableExportLine::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

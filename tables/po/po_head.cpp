@@ -109,7 +109,7 @@ _TTablePOPHead::_TTablePOPHead(TzvDatabase* database) : _TTablePOHead(database) 
 }
 
 PurchaseOrderHeadObject& _TTablePOHead::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

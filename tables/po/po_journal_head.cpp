@@ -135,7 +135,7 @@ _TTablePPostedOrderJournalHead::_TTablePPostedOrderJournalHead(TzvDatabase* data
 }
 
 POrderJournalHeadObject& _TTablePOrderJournalHead::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

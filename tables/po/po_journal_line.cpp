@@ -130,7 +130,7 @@ POrderJournalHeadObject& _TTablePOrderJournalLine::HeadObj() {
 }
 
 POrderJournalLineObject& _TTablePOrderJournalLine::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

@@ -77,7 +77,7 @@ _TTablePOLine::_TTablePOLine(TzvDatabase* database) : _BaseLineTable(database) {
 _TTablePOLine::~_TTablePOLine() = default;
 
 PurchaseOrderLineObject& _TTablePOLine::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

@@ -159,7 +159,7 @@ void TEmployeeList::Clear() {
 
 TzvDefaultDatabase& TFishingTripController::Db() {
   auto* db = dynamic_cast<TzvDefaultDatabase*>(fDatabase);
-  if (db == nullptr) throw Exception("The fishing settlement needs a company database");
+  if (db == nullptr) throw Exception("Aflahlutauppgjör þarf gagnagrunn fyrirtækis.");
   return *db;
 }
 
@@ -442,7 +442,7 @@ void TFishingTripController::LoadPaymentCodeList(const std::string& employee, co
   // The division value is read on the controller's own trip: both must be the one trip.
   FindTrip(fishingTripId);
   if (trip.FieldByNameZv("TripNumber")->AsInteger() != fTrips->Obj().TripNumber->AsInteger())
-    throw Exception("The trip tables of the fishing settlement stand on different trips");
+    throw Exception("Skrár veiðiferða í aflahlutauppgjörinu standa á sitt hvorri veiðiferðinni.");
   GeEmployeeExists(db, employee, true);
   const int32_t years = PrEmployeeWorkPeriodInYears(db, employee);
   const double seniority = years > 2 ? rec.StarfsaldursAlagAmount3 : years == 2 ? rec.StarfsaldursAlagAmount2 : 0;

@@ -93,7 +93,7 @@ void _TTablePrPostedJournalHead::DoCreateFields() {
 }
 
 PrPostedJournalHeadObject& _TTablePrPostedJournalHead::PostedObj() {
-  if (!fPostedObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fPostedObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fPostedObj;
 }
 

@@ -37,7 +37,7 @@ int32_t RankType(TzvDefaultDatabase& db, const std::string& rank) {
 double Column(PRKaupSkraObject& obj, const std::string& name) {
   const int slot = obj.SlotIndex(name);
   TzvField* f = slot < 0 ? nullptr : obj.SlotField(slot);
-  if (f == nullptr) throw Exception("No wage-register field " + name);
+  if (f == nullptr) throw Exception("Kaupskráin hefur engan reit sem heitir " + name + ".");
   return f->AsFloat();
 }
 

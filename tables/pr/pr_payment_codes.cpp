@@ -86,7 +86,7 @@ bool AllDigits(const std::string& text) {
 
 _TTablePrGeneralPaymentCodeReference::_TTablePrGeneralPaymentCodeReference(TzvDatabase* database)
     : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {
-  if (database == nullptr) throw Exception("The reference copy of the payment codes needs a database");
+  if (database == nullptr) throw Exception("Viðmiðunarafrit launaliðanna þarf gagnagrunn.");
   UseCompany = false;
   SetDirectory(PayrollReferenceFolder(*database));
 }

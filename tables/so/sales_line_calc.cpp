@@ -619,7 +619,7 @@ void CalculateSalesLine(TzvDefaultDatabase& db, const std::vector<uint8_t>& head
   if (senderOfs != 0) {
     for (int i = 0; i < line->Count() && !sender; ++i)
       if (line->Fields(i)->RecOffset() == senderOfs) sender = line->Fields(i);
-    if (!sender) throw Exception("CalculateSalesLine: no line field starts at offset " + std::to_string(senderOfs));
+    if (!sender) throw Exception("Reiturinn sem kallaði á útreikning sölulínunnar er ekki reitur línunnar.");
   }
   TzvTable& items = db.SharedTable(&k_TTableINItemsClass);
   items.SetIndexNumber(_TTableINItems::kByItemCode);

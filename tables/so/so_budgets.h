@@ -37,7 +37,7 @@ namespace zv {
 #define ZV_SOBUDGETLINE_FIELDS(F)                        \
   ZV_LINE_RECORD_HEADER(F)                               \
   F(SalesPerson, idtZString, 13)                         \
-  F(CustomerGroup, idtZString, 7)                        \
+  F(CustomerGroup, idtZString, 7, 0, false, "Skuldunautaflokkur")               \
   F(Customer, idtZString, 13)                            \
   F(ItemGroup, idtZString, 7)                            \
   F(ItemCode, idtZString, 21)                            \

@@ -137,7 +137,7 @@ _TTableSoHead::_TTableSoHead(TzvDatabase* database) : _BaseHeadTable(database) {
 _TTableSoHead::~_TTableSoHead() = default;
 
 SOHeadObject& _TTableSoHead::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

@@ -341,7 +341,7 @@ void _TTableSoHead::LookupLineFields() {
     TzvTableClass lineClass = DetailTableClass();
     std::unique_ptr<TzvTable> made = lineClass->Create();
     auto* lines = dynamic_cast<_TTableSoLine*>(made.get());
-    if (lines == nullptr) throw Exception("Can not create a line table for " + TableName());
+    if (lines == nullptr) throw Exception("Línuskrá verður ekki búin til fyrir skrána \"" + RegisterName() + "\".");
     made.release();
     fLineCompanion.reset(lines);
     lines->SetDatabase(Database());

@@ -122,7 +122,7 @@ _TTableSoLine::_TTableSoLine(TzvDatabase* database) : _BaseLineTable(database) {
 _TTableSoLine::~_TTableSoLine() = default;
 
 SOLineObject& _TTableSoLine::Obj() {
-  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  if (!fObj) throw Exception("Reitir skrárinnar \"" + RegisterName() + "\" eru ekki tengdir færslu hennar.");
   return *fObj;
 }
 

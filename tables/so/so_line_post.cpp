@@ -371,7 +371,7 @@ void _TTableSoLine::OpenExtraLineTable() {
   OpenCompanion(fTableSoLineExtra, [&] {
     std::unique_ptr<TzvTable> made = TableClass()->Create();
     auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
-    if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
+    if (extra == nullptr) throw Exception("Skrá aukalína verður ekki búin til fyrir skrána \"" + RegisterName() + "\".");
     (void)made.release();
     std::unique_ptr<_TTableSoLine> owned(extra);
     owned->SetDatabase(Database());

@@ -66,7 +66,7 @@ std::vector<uint8_t> Content(_TTableBaseDefRec& rows) {
 void SetContent(_TTableBaseDefRec& rows, const uint8_t* data, int32_t size) {
   TzvField& memo = *rows.Obj().TheMemo;
   if (size < 0 || size > memo.DataSize())
-    throw Exception(Format("A default record of %d bytes does not fit in the %d of its field",
+    throw Exception(Format("Sjálfgefin færsla upp á %d bæti kemst ekki fyrir í %d bætum reits síns",
                            {size, memo.DataSize()}));
   std::vector<uint8_t> bytes(static_cast<size_t>(memo.DataSize()), 0);
   if (size > 0) std::memcpy(bytes.data(), data, static_cast<size_t>(size));

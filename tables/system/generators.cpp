@@ -26,10 +26,11 @@ void RequireDigits(const std::string& code) {
 }
 
 // The counter's next number, counted under its row's lock: two users drawing at once never get
-// one number both.
-int32_t CountUp(TzvDefaultDatabase& db, const std::string& key) {
-  return *ChangeGeCtrlNumberExLocked(
-      db, key, 0, [&key](int32_t stored) -> std::optional<int32_t> { return NextCounterNumber(stored, key); });
+// one number both. `words` name the counter for a refusal.
+int32_t CountUp(TzvDefaultDatabase& db, const std::string& key, const std::string& words) {
+  return *ChangeGeCtrlNumberExLocked(db, key, 0, [&](int32_t stored) -> std::optional<int32_t> {
+    return NextCounterNumber(stored, words, key);
+  });
 }
 
 // The highest sequence past the width among the jobs of the permanent number, 0 when none.
@@ -94,7 +95,7 @@ std::string Mod11CheckDigit(const std::string& code) {
 }
 
 std::string GenerateCargoDeliveryBarcode(TzvDefaultDatabase& db, const std::string& deliverer) {
-  const int32_t counter = CountUp(db, "WS-CARGO-BARCODECOUNTER-" + deliverer);
+  const int32_t counter = CountUp(db, "WS-CARGO-BARCODECOUNTER-" + deliverer, "Strikamerki sendinga flytjandans " + deliverer);
   const std::string prefix = _BOff_(db.GetGeCtrlStringEx("WS-CARGO-BARCODEPREFIX-" + deliverer));
   const std::string suffix = _BOff_(db.GetGeCtrlStringEx("WS-CARGO-BARCODESUFFIX-" + deliverer));
   const std::string code = prefix + std::to_string(counter);
@@ -120,21 +121,22 @@ std::string GenerateCargoTransportNumber(TzvDefaultDatabase& db, const std::stri
                                                      next = stored;
                                                      // The last reference of a range is never handed out.
                                                      if (last != 0 && last <= next) return std::nullopt;
-                                                     return NextCounterNumber(next, key);
+                                                     return NextCounterNumber(
+                                                         next, "Tilvísanir farmflutninga flytjandans " + deliverer, key);
                                                    })
                          .has_value();
   return given ? std::to_string(next) : "Sprungið";
 }
 
 int32_t NextCreditCardAuthenticateNumber(TzvDefaultDatabase& db) {
-  return CountUp(db, "WS-CARD-AUTHENTYCODECOUNTER");
+  return CountUp(db, "WS-CARD-AUTHENTYCODECOUNTER", "Auðkenniskóðar kreditkorta");
 }
 
 int32_t NextDebetCardAuthenticateNumber(TzvDefaultDatabase& db) {
-  return CountUp(db, "WS-DEBETCARD-AUTHENTYCODECOUNTER");
+  return CountUp(db, "WS-DEBETCARD-AUTHENTYCODECOUNTER", "Auðkenniskóðar debetkorta");
 }
 
-int32_t GenerateBacsSerialNumber(TzvDefaultDatabase& db) { return CountUp(db, "BACS-STANDARD-18-SERIAL"); }
+int32_t GenerateBacsSerialNumber(TzvDefaultDatabase& db) { return CountUp(db, "BACS-STANDARD-18-SERIAL", "Raðnúmer BACS-greiðsluskráa"); }
 
 bool isWebserviceCargoDeliverer(TzvDefaultDatabase& db, const std::string& deliverer) {
   return gSystemWebserviceCargoDeliverer(db, deliverer);

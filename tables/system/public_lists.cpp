@@ -416,7 +416,7 @@ TzvTable& _TTableBATransSetup::GetTableBATransSetupLookup() {
 TzvTable& _TTableBATransSetup::GetTableMEPostedPaymentHead() {
   if (!fPostedPaymentHead) {
     TzvTableClass heads = GetzvTableClassFromId(IDTABLEMEPOSTEDPAYMENTHEAD);
-    if (heads == nullptr) throw Exception("No table class for the posted member-payment heads");
+    if (heads == nullptr) throw Exception("Enginn töfluklasi þjónar bókuðum hausum félagsgjalda.");
     fPostedPaymentHead = GetDefaultDatabase(*this).Factory(heads);
   }
   if (!fPostedPaymentHead->Active()) fPostedPaymentHead->Open();

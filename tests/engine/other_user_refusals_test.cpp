@@ -354,8 +354,10 @@ TEST_F(OtherUserTest, ADuplicateKeyIsSaidInWordsNamingTheRegisterAndTheKeysValue
   auto mine = open(db_);
   add(*theirs, 1, "  A1 ");
   add(*mine, 2, "B2");
-  const std::string expected = "Færsla með lyklinum " + F(*mine, "Year").DisplayLabel() +
-                               " \"2026\", " + F(*mine, "Code").DisplayLabel() + " \"A1\" er þegar til í Árskóðar.";
+  // The key's fields by their captions.
+  F(*mine, "Year").SetDisplayLabel("Ár");
+  F(*mine, "Code").SetDisplayLabel("Kóði");
+  const std::string expected = "Færsla með lyklinum Ár \"2026\", Kóði \"A1\" er þegar til í Árskóðar.";
   for (const bool update : {false, true}) {
     SCOPED_TRACE(update ? "update" : "insert");
     try {
@@ -583,7 +585,8 @@ TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCommitOfAWideTransactionNamesTheKeyOf
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 5);
       const std::string text = e.what();
-      EXPECT_EQ(text, "Færsla með lyklinum " + F(mine, "RecordId").DisplayLabel() + " \"7\" er þegar til í Línur.");
+      // A field with no caption of its own ("Recordid", made from its name) by its value alone.
+      EXPECT_EQ(text, "Færsla með lyklinum \"7\" er þegar til í Línur.");
       EXPECT_NE(e.RawText().find("Database error number: 5"), std::string::npos) << e.RawText();
     }
     EXPECT_FALSE(db_.TransactionActive());

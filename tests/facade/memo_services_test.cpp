@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/db_error.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
@@ -336,7 +339,18 @@ TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
 TEST_F(MemoServices, UniqueNumbersRefuseInWordsAtTheEndOfTheirField) {
   db_->SetGeCtrlNumber_noMap(25088, INT32_MAX - 1);
   EXPECT_EQ(GetNextMemoUniqueID(*db_), INT32_MAX);
-  EXPECT_THROW(GetNextMemoUniqueID(*db_), Exception);
+  // The counter is named in words; its stored key goes only to the raw text for the log.
+  for (const auto& draw : std::vector<std::function<void()>>{[&] { GetNextMemoUniqueID(*db_); },
+                                                             [&] { db_->GetNextGeCtrlNumber(25088); }}) {
+    try {
+      draw();
+      ADD_FAILURE() << "a full counter gave a number";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()), "Teljarinn \"Einkvæm númer minnisblaða\" er kominn að hámarki sínu, "
+                                       "2147483647, og gefur ekki fleiri númer.");
+      EXPECT_NE(e.RawText().find("SO-ZVPOSMEMOUNIQUEID"), std::string::npos) << e.RawText();
+    }
+  }
   EXPECT_EQ(db_->GetGeCtrlNumber_noMap(25088), INT32_MAX);
   EXPECT_THROW(db_->GetNextGeCtrlNumber(25088), Exception) << "the unlocked count refuses alike";
   EXPECT_EQ(db_->GetGeCtrlNumber_noMap(25088), INT32_MAX);

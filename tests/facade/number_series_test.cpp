@@ -345,14 +345,16 @@ TEST_F(NumberSeries, ASeriesAtItsLastNumberRefusesTheNextDrawAndStaysAsItWas) {
   struct Case {
     const char* name;
     int32_t (*draw)(TzvDefaultDatabase& db);
+    const char* words;  // the series as the refusal names it, never by its stored key
   };
   const Case cases[] = {
-      {"by index", [](TzvDefaultDatabase& db) { return GetNextGeNumbers(db, 2); }},
+      {"by index", [](TzvDefaultDatabase& db) { return GetNextGeNumbers(db, 2); }, "\"Númer bankaþjónustukerfis\""},
       {"by fund",
        [](TzvDefaultDatabase& db) {
          db.SetGeCtrlNumber(24768, 1);
          return GetNextApplicationNumber(db, "ab");
-       }},
+       },
+       "\"Umsóknarnúmer sjóðsins AB\""},
   };
   SetGeNumbers(*db, 2, INT32_MAX);
   PutCurrentApplicationNumber(*db, "ab", INT32_MAX);
@@ -363,6 +365,8 @@ TEST_F(NumberSeries, ASeriesAtItsLastNumberRefusesTheNextDrawAndStaysAsItWas) {
       ADD_FAILURE() << "a full series gave " << number;
     } catch (const Exception& e) {
       EXPECT_NE(std::string(e.what()).find("hámarki"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("NUMBER"), std::string::npos) << e.what();
     }
     EXPECT_EQ(GetGeNumbersTable(*db)->State(), dsBrowse);
   }

@@ -64,7 +64,7 @@ TEST(Format, FailuresThrow) {
   try {
     Format("%d", {"x"});
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "Format '%d' invalid or incompatible with argument");
+    EXPECT_EQ(e.Message, "Sniðið '%d' er ógilt eða passar ekki við gildi sitt");
     EXPECT_STREQ(e.what(), e.Message.c_str());
   }
 }

@@ -19,6 +19,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "platform/name_compare.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/ge/dimensions.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -115,6 +116,15 @@ void ThroughTheEngine(TzvTable& plain, TzvTable& second, const TzvTableLayout& l
     if (e.ErrorNumber != 5 || Raw(text) || text.find("Færsla með ") == std::string::npos ||
         text.find(words) == std::string::npos)
       walk.Faults.push_back(what + std::to_string(e.ErrorNumber) + " " + text);
+    // The key's fields by their captions, never by the program's names for them ('lyklinum
+    // Courses "ENS1"'): a field without a caption of its own is shown by its value.
+    for (const TzvFieldDecl& f : layout.Fields) {
+      const TzvField* field = second.FieldByNameZv(f.Name);
+      if (field == nullptr || !SameNameNoCase(field->DisplayLabel(), f.Name)) continue;
+      for (const char* before : {"lyklinum ", ", "})
+        if (text.find(before + std::string(f.Name) + " \"") != std::string::npos)
+          walk.Faults.push_back(what + "a field by its name: " + text);
+    }
   } catch (const std::exception& e) {
     walk.Faults.push_back(what + e.what());
   }
@@ -218,8 +228,10 @@ TEST_F(DuplicateKeys, ASecondRecordOfACodeInUseIsRefusedInWordsNamingTheRegister
       const std::string text = e.what();
       EXPECT_EQ(e.ErrorNumber, 5);
       EXPECT_FALSE(Raw(text)) << text;
-      EXPECT_NE(text.find("Færsla með lyklinum " + t->FieldByNameZv(c.CodeField)->DisplayLabel() +
-                          " \"K77\" er þegar til í " + t->DisplayName() + "."),
+      // The code field by its caption; one with no caption of its own by its value alone.
+      const TzvField* code = t->FieldByNameZv(c.CodeField);
+      const std::string label = SameNameNoCase(code->DisplayLabel(), c.CodeField) ? "" : code->DisplayLabel() + " ";
+      EXPECT_NE(text.find("Færsla með lyklinum " + label + "\"K77\" er þegar til í " + t->DisplayName() + "."),
                 std::string::npos)
           << text;
     }

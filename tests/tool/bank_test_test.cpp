@@ -237,8 +237,8 @@ TEST_F(BankTest, TheDemoInstallationNamesNoService) {
                                kSSNumber});
   EXPECT_EQ(r.ExitCode, 0);
   ASSERT_EQ(r.Lines.size(), 4u);
-  EXPECT_EQ(r.Lines[3], "Error : No address of the bank's payments service: set PAYMENTSURL in the [BANK] "
-                        "section of vuDuzarar.ini");
+  EXPECT_EQ(r.Lines[3], "Error : Ekkert veffang er gefið fyrir greiðsluþjónustu bankans: settu PAYMENTSURL í "
+                        "hlutann [BANK] í vuDuzarar.ini");
 }
 
 TEST_F(BankTest, TlsWorksOnlyWithTheTrustedCertificate) {

@@ -96,7 +96,7 @@ TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
   const Case cases[] = {{{"-Export"}, {" : No Table defined to export!"}},
                         // A registered file that no table class serves; the table asked for follows.
                         {{"-Table", "GLCSTHEA", "-To", "x.json"},
-                         {" : Table Class not found!", "No table class serves the table \"GLCSTHEA\""}}};
+                         {" : Table Class not found!", "Enginn töfluklasi þjónar töflunni \"GLCSTHEA\""}}};
   for (const Case& c : cases) {
     ToolResult r = RunTool(dir, c.Args);
     EXPECT_EQ(r.ExitCode, 2);
@@ -118,8 +118,8 @@ TEST_F(ToolCompanies, BankTestAndSystemExportEndTheRun) {
   // Without a service address the bank test only says so; nothing else of the run follows.
   ToolResult r = RunTool(dir, {"-System", "-TestBank", "-Company", "VH"});
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_EQ(r.Lines, With(Head(dir), {"Error : No address of the bank's payments service: set PAYMENTSURL "
-                                      "in the [BANK] section of vuDuzarar.ini"}));
+  EXPECT_EQ(r.Lines, With(Head(dir), {"Error : Ekkert veffang er gefið fyrir greiðsluþjónustu bankans: settu "
+                                      "PAYMENTSURL í hlutann [BANK] í vuDuzarar.ini"}));
   r = RunTool(dir, {"-System", "-Company", "VH"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Lines, With(Head(dir), {"Program terminated due to an exception",

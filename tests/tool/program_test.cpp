@@ -36,7 +36,7 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   ToolResult r = RunTool(dir, {"-DueDate"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception",
-                            "vuDuzarar.ini not found !!!", "Looked in the folder " + dir}));
+                            "vuDuzarar.ini not found !!!", "Leitað var í möppunni " + dir}));
 
   // A key given twice fails before the settings file is looked for.
   r = RunTool(dir, {"-Company", "A", "-COMPANY", "B"});
@@ -51,7 +51,7 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
     r = RunTool(dir, args);
     EXPECT_EQ(r.ExitCode, 1) << key;
     EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception",
-                              std::string("Unknown option -") + key}));
+                              std::string("Rofinn -") + key + " er ekki til."}));
   }
   EXPECT_EQ(RunTool(dir, {"-Help", "-DueDates"}).ExitCode, 0);
 

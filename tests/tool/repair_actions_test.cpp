@@ -465,7 +465,7 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
       {{"-Export", "-Table", "GLTRANS", "-Company", "VH"}, "To File not supplied!"},
       {{"-Export", "-To", "x.json", "-Company", "VH"}, "No Table defined to export!"},
       {{"-Table", "GLTRANS,ARCUST", "-To", "x.json", "-Company", "VH"},
-       "Table Class not found!\nNo table class serves the table \"GLTRANS,ARCUST\""},
+       "Table Class not found!\nEnginn töfluklasi þjónar töflunni \"GLTRANS,ARCUST\""},
   };
   for (const Case& c : errors) {
     std::vector<std::string> lines = Run(c.Args, 2);

@@ -37,7 +37,7 @@ std::vector<const TzvDemoStep*> DemoStepOrder(std::span<const TzvDemoModule* con
   for (const TzvDemoModule* module : modules)
     for (const TzvDemoStep& step : module->Steps) {
       if (!place.emplace(step.Name, steps.size()).second)
-        throw Exception("Two demo steps are named \"" + std::string(step.Name) + "\"");
+        throw Exception("Tvö skref sýnigagnanna heita \"" + std::string(step.Name) + "\".");
       steps.push_back(&step);
     }
   // A step waits for the one before it in its module's list, and for its After steps.
@@ -51,8 +51,8 @@ std::vector<const TzvDemoStep*> DemoStepOrder(std::span<const TzvDemoModule* con
     for (const char* name : steps[i]->After) {
       auto it = place.find(name);
       if (it == place.end())
-        throw Exception("The demo step \"" + std::string(steps[i]->Name) + "\" runs after \"" + name +
-                        "\", which is no demo step");
+        throw Exception("Skref sýnigagnanna \"" + std::string(steps[i]->Name) + "\" á að koma á eftir \"" + name +
+                        "\", sem er ekkert skref sýnigagnanna.");
       waitsFor[i].push_back(it->second);
     }
   // Each time, the first step in module order whose After steps have all run: a few dozen steps,
@@ -68,7 +68,7 @@ std::vector<const TzvDemoStep*> DemoStepOrder(std::span<const TzvDemoModule* con
       std::string waiting;
       for (size_t i = 0; i < steps.size(); ++i)
         if (!ran[i]) waiting += std::string(waiting.empty() ? "\"" : ", \"") + steps[i]->Name + "\"";
-      throw Exception("The demo steps " + waiting + " wait for each other");
+      throw Exception("Skref sýnigagnanna " + waiting + " bíða hvert eftir öðru.");
     }
     ran[next] = true;
     order.push_back(steps[next]);

@@ -9,7 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "engine/db_error.h"
 #include "foundation/exception.h"
+#include "platform/file_system.h"
 #include "recman/operations.h"
 #include "recman/sync_setting.h"
 
@@ -39,7 +41,8 @@ struct FreshFolderPrivate {
 };
 
 [[noreturn]] void Fail(const fs::path& path, int err) {
-  throw Exception("Cannot sync \"" + path.string() + "\" to disk: " + std::strerror(err));
+  throw EzvDatabaseError("Ekki tókst að koma \"" + path.string() + "\" á diskinn: " + WhyNotWritten(err) + ".", -1,
+                         nullptr, "Cannot sync \"" + path.string() + "\" to disk: " + std::strerror(err));
 }
 
 // Syncs the file or folder at path, all of it (data, size and, for a folder, its entries).
@@ -71,21 +74,31 @@ void MakeInstallationSyncedOnce(const TzvInstallationOptions& options) {
 }
 
 void MakeFolderSyncedOnce(const std::string& folder, const std::function<void()>& make) {
-  if (folder.empty()) throw Exception("No installation folder given");
+  if (folder.empty()) throw Exception("Engin mappa er gefin fyrir uppsetninguna.");
   const fs::path root = fs::absolute(fs::path(folder)).lexically_normal();
   const fs::path marker = root / kUnfinishedMarker;
   std::error_code ec;
   if (fs::exists(marker, ec)) {
     // A run stopped half-way: what it left is replaced whole, with whatever state it was in.
     fs::remove_all(root, ec);
-    if (ec) throw Exception("Cannot remove the unfinished installation \"" + root.string() + "\": " + ec.message());
+    if (ec)
+      throw EzvDatabaseError("Ekki tókst að fjarlægja hálfgerðu uppsetninguna \"" + root.string() + "\": " +
+                                 WhyNotWritten(ec.value()) + ".",
+                             -1, nullptr,
+                             "Cannot remove the unfinished installation \"" + root.string() + "\": " + ec.message());
   }
   fs::create_directories(root, ec);
-  if (ec) throw Exception("Cannot make the folder \"" + root.string() + "\": " + ec.message());
+  if (ec)
+    throw EzvDatabaseError("Ekki tókst að búa til möppuna \"" + root.string() + "\": " + WhyNotWritten(ec.value()) + ".",
+                           -1, nullptr, "Cannot make the folder \"" + root.string() + "\": " + ec.message());
   {
     // The marker is on disk before anything unsynced is written beside it.
     const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw Exception("Cannot write \"" + marker.string() + "\": " + std::strerror(errno));
+    if (fd < 0) {
+      const int err = errno;
+      throw EzvDatabaseError("Ekki tókst að skrifa \"" + marker.string() + "\": " + WhyNotWritten(err) + ".", -1,
+                             nullptr, "Cannot write \"" + marker.string() + "\": " + std::strerror(err));
+    }
     ::close(fd);
     SyncPath(marker, false);
     SyncPath(root, true);
@@ -97,7 +110,9 @@ void MakeFolderSyncedOnce(const std::string& folder, const std::function<void()>
   }
   SyncTree(root);
   fs::remove(marker, ec);
-  if (ec) throw Exception("Cannot remove \"" + marker.string() + "\": " + ec.message());
+  if (ec)
+    throw EzvDatabaseError("Ekki tókst að fjarlægja \"" + marker.string() + "\": " + WhyNotWritten(ec.value()) + ".",
+                           -1, nullptr, "Cannot remove \"" + marker.string() + "\": " + ec.message());
   SyncPath(root, true);
 }
 

@@ -47,7 +47,8 @@ constexpr const char* kIniText =
 
 void MakeFolder(const std::string& path) {
   if (int err = CreateDirectoryTree(path); err != 0)
-    throw Exception("Cannot create the folder \"" + path + "\": " + std::strerror(err));
+    throw EzvDatabaseError("Ekki tókst að búa til möppuna \"" + path + "\": " + WhyNotWritten(err) + ".", -1, nullptr,
+                           "Cannot create the folder \"" + path + "\": " + std::strerror(err));
 }
 
 // Gives the client id back however the making ends.
@@ -293,13 +294,13 @@ std::vector<TzvInstallationCompany> DemoCompanies() {
 
 void MakeInstallation(const TzvInstallationOptions& options) {
   std::string folder = ToNativePath(options.Folder);
-  if (folder.empty()) throw Exception("No installation folder given");
+  if (folder.empty()) throw Exception("Engin mappa er gefin fyrir uppsetninguna.");
   if (folder.back() != '/') folder += '/';
   std::vector<TzvInstallationCompany> companies = options.Companies;
   if (companies.empty() && options.Demo) companies = DemoCompanies();
   for (const TzvInstallationCompany& c : companies)
     if (c.CompanyId.empty() || c.CompanyId.find_first_of("/\\.") != std::string::npos)
-      throw Exception("Not a company id: \"" + c.CompanyId + "\"");
+      throw Exception("\"" + c.CompanyId + "\" er ekki auðkenni fyrirtækis.");
 
   // A fault of the demo steps' lists (a step after no step, steps waiting for each other) shows
   // before anything is written.
@@ -341,7 +342,8 @@ void MakeInstallation(const TzvInstallationOptions& options) {
     for (const TzvInstallationCompany& c : companies) demo.FillCompany(data + "COMPANY/" + c.CompanyId + "/");
 
   if (int err = WriteFileBytes(folder + "vuDuzarar.ini", kIniText); err != 0)
-    throw Exception("Cannot write \"" + folder + "vuDuzarar.ini\": " + std::strerror(err));
+    throw EzvDatabaseError("Ekki tókst að skrifa \"" + folder + "vuDuzarar.ini\": " + WhyNotWritten(err) + ".", -1,
+                           nullptr, "Cannot write \"" + folder + "vuDuzarar.ini\": " + std::strerror(err));
   if (options.Demo) RunDemoSteps(folder, companies, options.Seed, options.LedgerRows);
 }
 

@@ -34,7 +34,10 @@ void TzvRecordImage::Clear() { std::fill(fBytes.begin(), fBytes.end(), 0); }
 TzvRecordImage::Slot TzvRecordImage::Find(const char* field) const {
   int index = LayoutFieldIndex(fLayout, field);
   if (index < 0)
-    throw Exception(std::string("No field ") + field + " in table " + fLayout.PhysicalName);
+    throw Exception(std::string("Skráin \"") +
+                    (fLayout.DisplayName != nullptr && *fLayout.DisplayName != '\0' ? fLayout.DisplayName
+                                                                                       : fLayout.PhysicalName) +
+                    "\" hefur engan reit sem heitir " + field + ".");
   const TzvFieldDecl& d = fLayout.Fields[static_cast<size_t>(index)];
   return Slot{d.Type, d.Size, LayoutFieldOffset(fLayout, index)};
 }

@@ -155,6 +155,8 @@ TEST_F(MixAndMatch, CodesLongerThanTheirFieldsAreRefusedNamingTheField) {
     } catch (const EzvFieldValueRefused& e) {
       EXPECT_TRUE(Contains(e.Message, field->FieldName())) << e.Message;
       EXPECT_TRUE(Contains(e.Message, "Reitur ")) << e.Message;
+      // By its Icelandic caption, never one made from its name ("Customergroup").
+      if (field == heads.Obj().CustomerGroup) EXPECT_TRUE(Contains(e.Message, "Reitur Skuldunautaflokkur")) << e.Message;
     }
     EXPECT_EQ(_BOff_(field->AsString()), "");
   }

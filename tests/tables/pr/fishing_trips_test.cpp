@@ -420,7 +420,8 @@ TEST_F(FishingTrips, AShipCodeTakenOnEditAndTripDaysAcrossALeapDayAndAYearEnd) {
     refusal = e.what();
   }
   if (ships.State() != dsBrowse) ships.Cancel();
-  EXPECT_TRUE(Contains(refusal, "Code \"10\" er þegar til")) << refusal;
+  // The ship's code has no caption of its own: shown by its value, never as "Code".
+  EXPECT_TRUE(Contains(refusal, "lyklinum \"10\" er þegar til")) << refusal;
   EXPECT_EQ(PrShipName(*db_, "10"), "Sæbjörg");
   EXPECT_EQ(PrShipName(*db_, "11"), "Ægir");
 

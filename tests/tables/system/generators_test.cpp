@@ -1,5 +1,6 @@
 // The number and code generators on a company: job numbers under a permanent number, parcel
 // barcodes with their check digits, transport references and plain counters.
+#include "engine/db_error.h"
 #include "tables/system/generators.h"
 
 #include <gtest/gtest.h>
@@ -134,9 +135,11 @@ TEST_F(Generators, CountersRefuseInWordsAtTheirEnd) {
     try {
       const std::string drawn = c.Draw(*db_);
       ADD_FAILURE() << c.Key << " went on to " << drawn;
-    } catch (const Exception& e) {
+    } catch (const EzvDatabaseError& e) {
+      // The counter named in words; its stored key only in the raw text, for the log.
       EXPECT_NE(e.Message.find("hámarki"), std::string::npos) << e.Message;
-      EXPECT_NE(e.Message.find(c.Key), std::string::npos) << e.Message;
+      EXPECT_EQ(e.Message.find(c.Key), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find(c.Key), std::string::npos) << e.RawText();
     }
     EXPECT_EQ(db_->GetGeCtrlNumberEx(c.Key), INT32_MAX) << c.Key;
   }

@@ -96,7 +96,7 @@ void FillProspects(TzvDefaultDatabase& db) {
   // Prospects and customers share one number space: the prospect on a customer number takes it
   // from the company's customer numbering, so that the next new customer gets the one after it.
   if (_BOff_(GetNextArCustomerNumber(db)) != kDemoProspectOnNextCustomer)
-    throw Exception("The demo's customer numbering does not stand before its first prospect");
+    throw Exception("Númeraröð viðskiptavina í sýnigögnunum stendur ekki á undan fyrsta mögulega viðskiptavininum.");
   for (const Prospect& p : prospects) {
     const int32_t id = Write<_TTableCRProspect>(db, [&](CRProspectObject& o) {
       o.IdNumber->SetAsString(p.Number);

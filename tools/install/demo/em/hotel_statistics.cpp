@@ -97,7 +97,7 @@ void MoveRooms(TzvDefaultDatabase& db, const std::string& booking, int32_t hotel
   stays.CancelRange();
   stays.SetIndexNumber(1);  // BookingNumber, HotelId, RoomNumber, CheckoutTime
   if (!stays.Findkey({Variant(booking), Variant(hotel), Variant(from), Variant(MAX_DATE)}))
-    throw Exception("The demo stay of " + booking + " in room " + from + " is not open");
+    throw Exception("Dvöl bókunar " + booking + " í herbergi " + from + " er ekki opin í sýnigögnunum.");
   const int32_t previous = stays.FieldByNameZv("RecordId")->AsInteger();
   stays.Edit();
   stays.FieldByNameZv("CheckoutTime")->SetAsFloat(moment);
@@ -116,7 +116,7 @@ void MoveRooms(TzvDefaultDatabase& db, const std::string& booking, int32_t hotel
   roomBookings.SetIndexNumber(13);  // BookingNumber, ResourceOwnerRecId, ResourceCode
   for (const auto& [room, use] : {std::pair{from, _cbRbUsCheckedOut}, {to, _cbRbUsCheckedIn}}) {
     if (!roomBookings.Findkey({Variant(booking), Variant(hotel), Variant(room)}))
-      throw Exception("The demo booking " + booking + " has no room " + room);
+      throw Exception("Bókun " + booking + " í sýnigögnunum hefur ekkert herbergi " + room + ".");
     roomBookings.Edit();
     roomBookings.FieldByNameZv("UseStatus")->SetAsInteger(use);
     roomBookings.Post();
@@ -125,7 +125,8 @@ void MoveRooms(TzvDefaultDatabase& db, const std::string& booking, int32_t hotel
   rooms.CancelRange();
   rooms.SetIndexNumber(1);  // Number, OwnerRecordId
   for (const auto& [room, holder] : {std::pair{from, -1}, {to, bookingId}}) {
-    if (!rooms.Findkey({Variant(room), Variant(hotel)})) throw Exception(std::string("No demo room ") + room);
+    if (!rooms.Findkey({Variant(room), Variant(hotel)}))
+      throw Exception(std::string("Herbergi ") + room + " er ekki til í sýnigögnunum.");
     rooms.Edit();
     rooms.FieldByNameZv("BookingRecId")->SetAsInteger(holder);
     if (holder == -1) rooms.FieldByNameZv("IsDirty")->SetAsBoolean(true);
