@@ -559,12 +559,18 @@ TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverF
 
 // The words of a row whose record the user it waited for deleted.
 constexpr const char* kDeletedWords = "Skjalinu hefur verið eytt af öðrum notanda.";
+// The words of a wait refused (it closed a circle, or ran out): the user's work is rolled back whole.
+constexpr const char* kHeldWords = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
 
 // A value of `length` letters at most for a key segment of `type`, different each `n`.
-// (A text of `length` bytes in the record keeps one of them for its length.)
+// A value for a key segment of `type`, `length` bytes in the record (a text keeps one of them for
+// its length), of the walk's `n`th record: different for every n below 46656, none when the
+// segment cannot hold it.
 Variant WalkValue(int type, int length, int n) {
-  if (DataTypeTraits(type).Value != TzvValueClass::Text) return Variant(97000 + n);
-  return length >= 4 ? Variant("Q" + std::to_string(10 + n % 90)) : Variant();
+  if (DataTypeTraits(type).Value != TzvValueClass::Text) return Variant(900000 + n);
+  if (length < 5) return Variant();
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  return Variant(std::string{'Q', digits[n / 1296 % 36], digits[n / 36 % 36], digits[n % 36]});
 }
 
 // Every reference a field's view gives, where a row naming the record can be made without more
@@ -574,11 +580,15 @@ Variant WalkValue(int type, int length, int n) {
 TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOnce) {
   const std::vector<TzvHeldReference> held = HeldReferences(*db_);
   int views = 0, noRow = 0, notLooked = 0, walked = 0;
+  const char* only = std::getenv("ZV_VIEW_WALK");  // one pair alone, as its name is printed
   for (const TzvHeldReference& r : held) {
     if (!r.FromView) continue;
     ++views;
     const std::string name = std::to_string(r.SourceTableId) + "." + r.Field + "->" + std::to_string(r.TargetTableId);
     SCOPED_TRACE(name);
+    if (only != nullptr && name != only) continue;
+    // The records of each pair's walk are its own: a record another pair's rows kept stays.
+    const int base = views * 100;
     const TzvTableLayout* target = LayoutOf(r.TargetTableId);
     ASSERT_NE(target, nullptr);
     std::vector<std::string> keyFields;
@@ -594,7 +604,7 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
     }
     auto values = [&](int n) {
       std::vector<Variant> v;
-      for (const auto& [type, length] : kinds) v.push_back(WalkValue(type, length, n));
+      for (const auto& [type, length] : kinds) v.push_back(WalkValue(type, length, base + n));
       return v;
     };
     bool fits = keyFields.size() == r.Fields.size();
@@ -726,6 +736,10 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
                } catch (const std::exception& e) {
                  const std::string text = e.what();
                  if (db->TransactionActive()) db->Rollback();
+                 if (text == kHeldWords) {
+                   std::fprintf(stderr, "%s station %d round %d: a wait refused\n", name.c_str(), station, round);
+                   return 1;
+                 }
                  if (station == 0 && !inUse.empty() && text == rekeyed(inUse, 0, round + 1)) return 1;
                  if (station == 1 && (text.find(kDeletedWords) != std::string::npos ||
                                       (!missing.empty() && text == rekeyed(missing, kNever, round + 1))))
@@ -745,7 +759,7 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
   }
   std::printf("view references %d: walked %d, no row made of the record alone %d, the delete leaves the rows %d\n",
               views, walked, noRow, notLooked);
-  EXPECT_EQ(walked + noRow + notLooked, views);
+  if (only == nullptr) EXPECT_EQ(walked + noRow + notLooked, views);
 }
 
 }  // namespace
