@@ -53,15 +53,6 @@ void TzvTable::RunPostOperation() {
   if (fDatabase == nullptr || gRecordHold.Hold == nullptr || TableReferences(*this).empty())
     return TDataSet::RunPostOperation();
   InOwnTransaction(*fDatabase, [this] {
-    // An edited record (a document's head) holds itself before the records it names: a line of
-    // it holds the head, then what the line names, and the head taking a customer or an account
-    // first met such a line in a circle.
-    if (State() == dsEdit && fLayout != nullptr && fIndexList.Count() > 0 && !fIndexList.IsDuplicate(0)) {
-      TzvFieldList& fields = fIndexList.Index(0);
-      std::vector<Variant> key;
-      for (int i = 0; i < fields.Count(); ++i) key.push_back(fields.Fields(i)->AsVariant());
-      (void)gRecordHold.Hold(*this, fLayout->TableId, 0, key);
-    }
     HoldNamedRecords();
     TDataSet::RunPostOperation();
   });
