@@ -18,13 +18,10 @@ namespace zv {
 
 constinit TzvRecordHoldPort gRecordHold;
 
-// Whether the references the fields' views give are held at the post as the declared ones are.
-// Held, a line naming an account, an item or an employee locks it to its transaction's end, and
-// two users posting journal lines in other orders (the ledger's and the inventory journals' two
-// stations) met circles of waits where the declared holds meet none. Until the lock order ranks
-// those registers, the views are worked out and listed (HeldReferences, ReferenceFigures) but
-// only the declared references are held.
-constexpr bool kHoldViewReferences = false;
+// Whether the references the fields' views give are held at the post as the declared ones are. A
+// line naming an account, an item or an employee then locks it to its transaction's end, in the
+// one order of docs/lock-order.md: after its head, the named records by register, then by key.
+constexpr bool kHoldViewReferences = true;
 
 namespace {
 
@@ -128,7 +125,7 @@ std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferenced
     held.push_back({id, f.FieldName(), std::move(keyFields), target, index->second, false, true});
     ++figures.HeldFromViews;
   }
-  // One order of holds whatever the fields' order: by register.
+  // Listed by register; a row's holds go by register, then key (NamedRecordsInHoldOrder).
   std::stable_sort(held.begin(), held.end(),
                    [](const TzvHeldReference& a, const TzvHeldReference& b) { return a.TargetTableId < b.TargetTableId; });
   return out;
@@ -216,6 +213,38 @@ int ReferencedByIndex(int32_t tableId) {
   const std::lock_guard<std::mutex> lock(registers.Lock);
   const auto found = registers.IndexOf.find(tableId);
   return found == registers.IndexOf.end() ? -1 : found->second;
+}
+
+namespace {
+
+// The order of two keys of one register: numbers by value, texts by their bytes (as HoldItemRows
+// sorts item numbers), segment by segment.
+bool KeyBefore(const std::vector<Variant>& a, const std::vector<Variant>& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i].IsText() || b[i].IsText()) {
+      const std::string x = a[i].ToString(), y = b[i].ToString();
+      if (x != y) return x < y;
+    } else if (a[i].ToDouble() != b[i].ToDouble()) {
+      return a[i].ToDouble() < b[i].ToDouble();
+    }
+  }
+  return a.size() < b.size();
+}
+
+}  // namespace
+
+std::vector<TzvNamedRecord> NamedRecordsInHoldOrder(TzvTable& table) {
+  std::vector<TzvNamedRecord> named;
+  for (const TzvHeldReference& reference : TableReferences(table)) {
+    std::vector<Variant> key = ReferenceKey(table, reference);
+    if (!key.empty()) named.push_back({&reference, std::move(key)});
+  }
+  std::stable_sort(named.begin(), named.end(), [](const TzvNamedRecord& a, const TzvNamedRecord& b) {
+    if (a.Reference->TargetTableId != b.Reference->TargetTableId)
+      return a.Reference->TargetTableId < b.Reference->TargetTableId;
+    return KeyBefore(a.Key, b.Key);
+  });
+  return named;
 }
 
 std::vector<Variant> ReferenceKey(TzvTable& table, const TzvHeldReference& reference) {

@@ -103,4 +103,16 @@ int ReferencedByIndex(int32_t tableId);
 // field is blank (no text, or the number 0): such a row names nothing.
 std::vector<Variant> ReferenceKey(TzvTable& table, const TzvHeldReference& reference);
 
+// A record a row names, as its post holds it.
+struct TzvNamedRecord {
+  const TzvHeldReference* Reference;
+  std::vector<Variant> Key;
+};
+
+// The records the row of `table` names (TableReferences with their keys, blank ones left out), in
+// the one order of the holds (docs/lock-order.md): by register, then by key. Two rows naming the
+// same records in other fields (a ledger row's account and counter-account swapped) take them in
+// the same order.
+std::vector<TzvNamedRecord> NamedRecordsInHoldOrder(TzvTable& table);
+
 }  // namespace zv

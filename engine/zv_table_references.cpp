@@ -29,10 +29,9 @@ void InOwnTransaction(TzvDatabase& database, F&& work) {
 void TzvTable::HoldNamedRecords() {
   std::string gone;  // the register of a record deleted by the user this one waited for
   bool askAgain = false;
-  for (const TzvHeldReference& reference : TableReferences(*this)) {
-    const std::vector<Variant> key = ReferenceKey(*this, reference);
-    if (key.empty()) continue;
-    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, key);
+  for (const TzvNamedRecord& named : NamedRecordsInHoldOrder(*this)) {
+    const TzvHeldReference& reference = *named.Reference;
+    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, named.Key);
     if (held == TzvHoldResult::Held) continue;
     // Gone while this row waited: its delete looked at the rows naming it before this one was
     // written, and none may name it after.

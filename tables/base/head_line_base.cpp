@@ -9,6 +9,7 @@
 
 #include "dataset/variant.h"
 #include "engine/field_counts.h"
+#include "engine/record_references.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -476,9 +477,9 @@ void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
 void _BaseLineTable::RunPostOperation() {
   // The engine holds the named records before anything of the line's own post, the head too: an
   // edited line would take its employee or item before its head, where a new line on the same
-  // head, holding the head since it drew its number, waits for that record (a circle).
-  if (SkipRefreshHead || fMasterTable == nullptr || Database() == nullptr || Layout() == nullptr ||
-      Layout()->References.empty()) {
+  // head, holding the head since it drew its number, waits for that record (a circle). The
+  // references its fields' views give count as its declared ones do.
+  if (SkipRefreshHead || fMasterTable == nullptr || Database() == nullptr || TableReferences(*this).empty()) {
     _TBaseVariationTable::RunPostOperation();
     return;
   }

@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/field_data_type.h"
 #include "engine/record_references.h"
 #include "engine/table_ids.h"
 #include "engine/table_layout.h"
@@ -512,6 +514,252 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
       EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
     }
   }
+}
+
+
+// The holds a row's post takes, in the order taken: the register and the key's first value.
+std::vector<std::pair<int32_t, std::string>>& TakenHolds() {
+  static std::vector<std::pair<int32_t, std::string>> taken;
+  return taken;
+}
+
+// Two records of one register named by two fields of a row are held in the order of their keys,
+// whichever field names which: an activity founded by one employee and supervised by another, and
+// another user's with the two the other way round, take the two employees in one order (before,
+// each took its own fields' order, and the two could close a circle of waits).
+TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverFieldNamesThem) {
+  static TzvHoldResult (*real)(TzvTable&, int32_t, int, const std::vector<Variant>&) = gRecordHold.Hold;
+  ASSERT_NE(real, nullptr);
+  for (const char* employee : {"Q71", "Q72"}) Record(IDTABLEGEEMPLOYEES, "Number")(*db_, employee);
+  const std::pair<const char*, const char*> rows[] = {{"Q72", "Q71"}, {"Q71", "Q72"}};
+  for (const auto& [founder, supervisor] : rows) {
+    SCOPED_TRACE(std::string(founder) + " / " + supervisor);
+    TakenHolds().clear();
+    gRecordHold.Hold = [](TzvTable& t, int32_t id, int index, const std::vector<Variant>& key) {
+      if (id == IDTABLEGEEMPLOYEES) TakenHolds().emplace_back(id, Unpadded(key.at(0).ToString()));
+      return real(t, id, index, key);
+    };
+    std::unique_ptr<TzvTable> row = OpenHigherTable(db_.get(), IDTABLEGEACTIVITY, "test");
+    row->Insert();
+    row->FieldByNameZv("Founder")->SetAsString(founder);
+    row->FieldByNameZv("Supervisor")->SetAsString(supervisor);
+    try {
+      row->Post();
+    } catch (...) {
+      gRecordHold.Hold = real;
+      throw;
+    }
+    gRecordHold.Hold = real;
+    const std::vector<std::pair<int32_t, std::string>> inOrder = {{IDTABLEGEEMPLOYEES, "Q71"},
+                                                                  {IDTABLEGEEMPLOYEES, "Q72"}};
+    EXPECT_EQ(TakenHolds(), inOrder);
+    row->Delete();
+  }
+}
+
+// The words of a row whose record the user it waited for deleted.
+constexpr const char* kDeletedWords = "Skjalinu hefur verið eytt af öðrum notanda.";
+// The words of a wait refused (it closed a circle, or ran out): the user's work is rolled back whole.
+constexpr const char* kHeldWords = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
+
+// A value of `length` letters at most for a key segment of `type`, different each `n`.
+// A value for a key segment of `type`, `length` bytes in the record (a text keeps one of them for
+// its length), of the walk's `n`th record: different for every n below 46656, none when the
+// segment cannot hold it.
+Variant WalkValue(int type, int length, int n) {
+  if (DataTypeTraits(type).Value != TzvValueClass::Text) return Variant(900000 + n);
+  if (length < 5) return Variant();
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  return Variant(std::string{'Q', digits[n / 1296 % 36], digits[n / 36 % 36], digits[n % 36]});
+}
+
+// Every reference a field's view gives, where a row naming the record can be made without more
+// than the record (its validation passes) and the register's delete looks at the row (refuses in
+// words, or takes it along): one user deletes the record while another posts a row naming it,
+// both at once, and no row is left naming a record that is gone.
+TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOnce) {
+  const std::vector<TzvHeldReference> held = HeldReferences(*db_);
+  int views = 0, noRow = 0, notLooked = 0, walked = 0;
+  const char* only = std::getenv("ZV_VIEW_WALK");  // one pair alone, as its name is printed
+  for (const TzvHeldReference& r : held) {
+    if (!r.FromView) continue;
+    ++views;
+    const std::string name = std::to_string(r.SourceTableId) + "." + r.Field + "->" + std::to_string(r.TargetTableId);
+    SCOPED_TRACE(name);
+    if (only != nullptr && name != only) continue;
+    // The records of each pair's walk are its own: a record another pair's rows kept stays.
+    const int base = views * 100;
+    const TzvTableLayout* target = LayoutOf(r.TargetTableId);
+    ASSERT_NE(target, nullptr);
+    std::vector<std::string> keyFields;
+    std::vector<std::pair<int, int>> kinds;  // type and length of each segment
+    for (const TzvKeySegmentDecl& segment : target->Keys[static_cast<size_t>(r.Index)].Segments()) {
+      if (keyFields.size() == r.Fields.size()) break;
+      const TzvFieldDecl* decl = nullptr;
+      for (const TzvFieldDecl& f : target->Fields)
+        if (!segment.IsPart() && std::string_view(f.Name) == segment.Field) decl = &f;
+      if (decl == nullptr) break;
+      keyFields.emplace_back(decl->Name);
+      kinds.emplace_back(decl->Type, decl->Size);
+    }
+    auto values = [&](int n) {
+      std::vector<Variant> v;
+      for (const auto& [type, length] : kinds) v.push_back(WalkValue(type, length, base + n));
+      return v;
+    };
+    bool fits = keyFields.size() == r.Fields.size();
+    for (const Variant& v : values(0)) fits = fits && !v.IsEmptyOrNull();
+    if (!fits) {
+      ++noRow;
+      continue;
+    }
+    // The record of `n`, made when not there.
+    auto make = [&](TzvDefaultDatabase& db, int n) {
+      std::unique_ptr<TzvTable> t = OpenHigherTable(&db, r.TargetTableId, "test");
+      t->SetIndexNumber(r.Index);
+      const std::vector<Variant> v = values(n);
+      if (t->Findkey(v)) return;
+      t->Insert();
+      for (size_t i = 0; i < keyFields.size(); ++i) t->FieldByNameZv(keyFields[i])->SetAsString(v[i].ToString());
+      t->Post();
+    };
+    auto there = [&](TzvDefaultDatabase& db, int n) {
+      std::unique_ptr<TzvTable> t = OpenHigherTable(&db, r.TargetTableId, "test");
+      t->SetIndexNumber(r.Index);
+      return t->Findkey(values(n));
+    };
+    auto naming = [&](TzvDefaultDatabase& db, int n) {
+      std::unique_ptr<TzvTable> rows = OpenHigherTable(&db, r.SourceTableId, "test");
+      const std::vector<Variant> v = values(n);
+      int count = 0;
+      for (rows->First(); !rows->Eof(); rows->Next()) {
+        bool all = true;
+        for (size_t i = 0; i < r.Fields.size(); ++i)
+          all = all && Unpadded(rows->FieldByNameZv(r.Fields[i])->AsString()) == v[i].ToString();
+        count += all ? 1 : 0;
+      }
+      return count;
+    };
+    auto post = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
+      std::unique_ptr<TzvTable> row = OpenHigherTable(&db, r.SourceTableId, "test");
+      row->Insert();
+      const std::vector<Variant> v = values(n);
+      for (size_t i = 0; i < r.Fields.size(); ++i) row->FieldByNameZv(r.Fields[i])->SetAsString(v[i].ToString());
+      together();
+      row->Validate(nullptr);
+      row->Post();
+    };
+    auto remove = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
+      std::unique_ptr<TzvTable> t = OpenHigherTable(&db, r.TargetTableId, "test");
+      t->SetIndexNumber(r.Index);
+      if (!t->Findkey(values(n))) throw std::runtime_error("the record is not there");
+      together();
+      t->Delete();
+    };
+    // `text` with the values of the record of `from` made those of `to`.
+    auto rekeyed = [&](std::string text, int from, int to) {
+      const std::vector<Variant> a = values(from), b = values(to);
+      for (size_t i = 0; i < a.size(); ++i)
+        for (size_t at = text.find(a[i].ToString()); at != std::string::npos;
+             at = text.find(a[i].ToString(), at + b[i].ToString().size()))
+          text.replace(at, a[i].ToString().size(), b[i].ToString());
+      return text;
+    };
+    // Rows of earlier rounds out of the way: a row's own unique keys stay blank in every round.
+    auto clear = [&](int upTo) {
+      for (int n = 0; n <= upTo; ++n) {
+        std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), r.SourceTableId, "test");
+        const std::vector<Variant> v = values(n);
+        for (rows->First(); !rows->Eof();) {
+          bool all = true;
+          for (size_t i = 0; i < r.Fields.size(); ++i)
+            all = all && Unpadded(rows->FieldByNameZv(r.Fields[i])->AsString()) == v[i].ToString();
+          if (!all) {
+            rows->Next();
+            continue;
+          }
+          try {
+            rows->Delete();
+          } catch (const std::exception&) {
+            if (db_->TransactionActive()) db_->Rollback();
+            rows->Next();
+          }
+        }
+      }
+    };
+    // The words of a valid row naming a record that is not there (none: its rule asks nothing).
+    constexpr int kNever = 77;
+    std::string missing;
+    try {
+      post(*db_, kNever, [] {});
+      clear(kNever);
+    } catch (const std::exception& e) {
+      if (db_->TransactionActive()) db_->Rollback();
+      missing = e.what();
+    }
+    // In turn first: a valid row, then the record's delete, whose words a station may meet.
+    std::string inUse;
+    try {
+      make(*db_, 0);
+      post(*db_, 0, [] {});
+    } catch (const std::exception&) {
+      if (db_->TransactionActive()) db_->Rollback();
+      ++noRow;
+      continue;
+    }
+    try {
+      remove(*db_, 0, [] {});
+    } catch (const std::exception& e) {
+      if (db_->TransactionActive()) db_->Rollback();
+      inUse = e.what();
+    }
+    if (inUse.empty() && naming(*db_, 0) > 0) {
+      ++notLooked;  // the register's delete leaves such rows: nothing for a hold to keep
+      if (std::getenv("ZV_LIST_REFERENCES") != nullptr) std::printf("delete looks not: %s\n", name.c_str());
+      continue;
+    }
+    ++walked;
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("view" + name), TwoUserRounds(1),
+        {.Prepare =
+             [&](int round) {
+               clear(round);
+               make(*db_, round + 1);
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 if (station == 0) remove(*db, round + 1, together);
+                 else post(*db, round + 1, together);
+                 return 0;
+               } catch (const std::exception& e) {
+                 const std::string text = e.what();
+                 if (db->TransactionActive()) db->Rollback();
+                 if (text == kHeldWords) {
+                   std::fprintf(stderr, "%s station %d round %d: a wait refused\n", name.c_str(), station, round);
+                   return 1;
+                 }
+                 if (station == 0 && !inUse.empty() && text == rekeyed(inUse, 0, round + 1)) return 1;
+                 if (station == 1 && (text.find(kDeletedWords) != std::string::npos ||
+                                      (!missing.empty() && text == rekeyed(missing, kNever, round + 1))))
+                   return 1;
+                 std::fprintf(stderr, "%s station %d round %d: %s\n", name.c_str(), station, round, text.c_str());
+                 return 3;
+               }
+             },
+         .Check = [&](int round, int first, int second) -> std::string {
+           const bool kept = there(*db_, round + 1);
+           const int left = naming(*db_, round + 1);
+           if (first <= 1 && second <= 1 && (kept || left == 0)) return "";
+           return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                  std::to_string(left) + " rows left naming " + (kept ? "the record" : "a record that is gone");
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
+  std::printf("view references %d: walked %d, no row made of the record alone %d, the delete leaves the rows %d\n",
+              views, walked, noRow, notLooked);
+  if (only == nullptr) EXPECT_EQ(walked + noRow + notLooked, views);
 }
 
 }  // namespace
