@@ -40,6 +40,7 @@
 #include "vocabulary/combo_types_0001_0099.h"
 #include "tables/modules.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/run_sample.h"
 #include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
@@ -579,14 +580,18 @@ Variant WalkValue(int type, int length, int n) {
 // both at once, and no row is left naming a record that is gone.
 TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOnce) {
   const std::vector<TzvHeldReference> held = HeldReferences(*db_);
-  int views = 0, noRow = 0, notLooked = 0, walked = 0;
+  int views = 0, sampled = 0, noRow = 0, notLooked = 0, walked = 0;
   const char* only = std::getenv("ZV_VIEW_WALK");  // one pair alone, as its name is printed
+  // Every 6th pair a run (ZV_VIEW_WALK_SAMPLE=1: every pair): the whole walk takes a quarter of an
+  // hour on the sanitizer build.
+  const test::TRunSample sample("ZV_VIEW_WALK_SAMPLE", "ZV_VIEW_WALK_SEED", "Pairs", 6);
   for (const TzvHeldReference& r : held) {
     if (!r.FromView) continue;
     ++views;
     const std::string name = std::to_string(r.SourceTableId) + "." + r.Field + "->" + std::to_string(r.TargetTableId);
     SCOPED_TRACE(name);
-    if (only != nullptr && name != only) continue;
+    if (only != nullptr ? name != only : !sample.Has(views)) continue;
+    ++sampled;
     // The records of each pair's walk are its own: a record another pair's rows kept stays.
     const int base = views * 100;
     const TzvTableLayout* target = LayoutOf(r.TargetTableId);
@@ -757,9 +762,10 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
          }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
-  std::printf("view references %d: walked %d, no row made of the record alone %d, the delete leaves the rows %d\n",
-              views, walked, noRow, notLooked);
-  if (only == nullptr) EXPECT_EQ(walked + noRow + notLooked, views);
+  std::printf("view references %d, %d of them this run: walked %d, no row made of the record alone %d, the delete "
+              "leaves the rows %d\n",
+              views, sampled, walked, noRow, notLooked);
+  EXPECT_EQ(walked + noRow + notLooked, sampled);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "foundation/misc_cons.h"
 #include "tables/modules.h"
 #include "tests/support/installation/test_installation.h"
+#include "tests/support/run_sample.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -82,21 +83,10 @@ void SetExtremes(TzvTable& t, bool high) {
   }
 }
 
-// Tables of the run: every 6th of the registry (ZV_EXTREMES_SAMPLE=1: every table), from an
-// offset drawn for the run and printed (ZV_EXTREMES_SEED gives it), so that the sanitizer build
-// stays quick and runs cover the whole registry between them.
+// Tables of the run: every 6th of the registry (ZV_EXTREMES_SAMPLE=1: every table).
 bool InSample(int index) {
-  static const std::pair<int, int> kShareAndOffset = [] {
-    const char* sample = std::getenv("ZV_EXTREMES_SAMPLE");
-    const int share = sample ? std::max(1, std::atoi(sample)) : 6;
-    const char* seed = std::getenv("ZV_EXTREMES_SEED");
-    const int offset = seed ? std::atoi(seed) : static_cast<int>(std::random_device{}() % share);
-    std::printf("Tables of this run: ZV_EXTREMES_SAMPLE=%d ZV_EXTREMES_SEED=%d\n", share, offset);
-    std::fflush(stdout);
-    return std::pair{share, offset};
-  }();
-  const auto [share, offset] = kShareAndOffset;
-  return (index + offset) % share == 0;
+  static const test::TRunSample kSample("ZV_EXTREMES_SAMPLE", "ZV_EXTREMES_SEED", "Tables", 6);
+  return kSample.Has(index);
 }
 
 TEST(ExtremeValues, EveryClassWorksOutItsRulesAndCalculatedFieldsOverExtremeNumbersAndDates) {
