@@ -245,7 +245,9 @@ std::vector<TDeletedHotelRoomBooking> THotelServiceImpl::GetHotelBookingDeletedR
           document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
       pugi::xml_node entry = document.document_element();
       if (!parsed || !entry || document.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_doctype; }))
-        throw EzvDatabaseError("Færsla í breytingaskrá bókunarrásar er ekki vel myndað XML-skjal.", -1, nullptr,
+        throw EzvDatabaseError(Format("Færsla %d í breytingaskrá bókunarrásar, um bókun %s, er ekki vel myndað XML-skjal.",
+                                      {headId, bookingNumber}),
+                               -1, nullptr,
                                Format("Change-log entry %d is not well-formed XML: %s",
                                       {headId, std::string(parsed ? "document type declared" : parsed.description())}));
       const std::string id = FieldNode(entry, "CHANNELMANAGERBOOKID").text().get();

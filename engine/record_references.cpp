@@ -19,9 +19,12 @@ namespace zv {
 constinit TzvRecordHoldPort gRecordHold;
 
 // Whether the references the fields' views give are held at the post as the declared ones are. A
-// line naming an account, an item or an employee then locks it to its transaction's end, in the
-// one order of docs/lock-order.md: after its head, the named records by register, then by key.
-constexpr bool kHoldViewReferences = true;
+// line naming an account, an item or an employee would then lock it to its transaction's end, in
+// the one order of docs/lock-order.md: after its head, the named records by register, then by key.
+// Not yet: a transaction posting several rows (a stock move out of one item and into another)
+// takes them row by row, so two moves in opposite directions wait on each other until one is
+// refused; the rows of one transaction must first be held together, in that order.
+constexpr bool kHoldViewReferences = false;
 
 namespace {
 

@@ -211,7 +211,8 @@ TEST_F(HotelBookingHints, ChangeLogEntriesReadAndRefused) {
     const std::string number = "H" + std::to_string(n++);
     const int32_t headId = ChangeEntry(number + ";DBL", xml);
     const std::string error = RaisedMessage([&] { service_->GetHotelBookingDeletedRoomBookings(number, hotel_); });
-    EXPECT_NE(error.find("Change-log entry " + std::to_string(headId) + " "), std::string::npos) << error;
+    EXPECT_NE(error.find("Færsla " + std::to_string(headId) + " í breytingaskrá"), std::string::npos) << error;
+    EXPECT_NE(error.find("um bókun " + number + ","), std::string::npos) << error;
     EXPECT_EQ(error.find("BOOM"), std::string::npos);
   }
 }
