@@ -38,6 +38,29 @@ bool FindSelection(TzvTable& rows, int32_t roomTypeBooking, int32_t setup, doubl
   return rows.Findkey({Variant(roomTypeBooking), Variant(setup), Variant(from), Variant(to)});
 }
 
+// The selection row a room given under (room-type booking, set-up) over [from, to) was counted on;
+// the table stands on it when found. A room given the row's whole period is found by the whole key.
+// One given part of it (a stay split between two rooms, or cut short) was allocated on the row of
+// its set-up whose period holds its own, and failing that on the set-up's first row, as the
+// allocation takes it.
+bool FindRoomSelection(TzvTable& rows, int32_t roomTypeBooking, int32_t setup, double from, double to) {
+  if (FindSelection(rows, roomTypeBooking, setup, from, to)) return true;
+  bool found = false, holds = false;
+  double rowFrom = 0, rowTo = 0;
+  {
+    TzvTableState state(rows);
+    state.Range({Variant(roomTypeBooking), Variant(setup)}, {Variant(roomTypeBooking), Variant(setup)});
+    for (rows.First(); !rows.Eof() && !holds; rows.Next()) {
+      holds = D(rows, "AllocateFrom") <= from && to <= D(rows, "AllocateTo");
+      if (found && !holds) continue;
+      found = true;
+      rowFrom = D(rows, "AllocateFrom");
+      rowTo = D(rows, "AllocateTo");
+    }
+  }
+  return found && FindSelection(rows, roomTypeBooking, setup, rowFrom, rowTo);
+}
+
 // The row's room count and allocated rooms grow by the deltas (never below 0).
 void Grow(TzvTable& rows, int32_t rooms, int32_t allocated) {
   SetI(rows, "RoomCount", std::max(0, I(rows, "RoomCount") + rooms));
@@ -118,7 +141,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
     // The prices of the room's selection row, which go with the room when the row goes.
     int32_t oldRow = 0;
     TPriceRows oldPrices;
-    if (FindSelection(rows, roomTypeBooking, oldSetup, oldFrom, oldTo)) {
+    if (FindRoomSelection(rows, roomTypeBooking, oldSetup, oldFrom, oldTo)) {
       oldRow = I(rows, "RecordId");
       oldPrices = SelectionPrices(prices, roomTypeBooking, oldRow);
     }
@@ -130,7 +153,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
     const int32_t given = result == roomTypeBooking ? 1 : std::min(1, reservedBefore - ReservedOf(roomTypeBooking));
     // The row may have gone with a room-type booking the move emptied.
     bool oldRowGone = true;
-    if (FindSelection(rows, roomTypeBooking, oldSetup, oldFrom, oldTo)) {
+    if (FindRoomSelection(rows, roomTypeBooking, oldSetup, oldFrom, oldTo)) {
       rows.Edit();
       Grow(rows, -given, -1);
       rows.Post();

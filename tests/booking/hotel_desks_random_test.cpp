@@ -255,3 +255,32 @@ TEST_F(HotelDesksRandom, TwoDesksAtRandomKeepTheBookingsAndTheirInvoicesWhole) {
 
 }  // namespace
 }  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// A room cut short to the first nights of its stay (the first half of a split) and then moved
+// away gives up its room on the selection row of the whole stay, which its own nights do not key.
+TEST_F(HotelDesksRandom, ARoomCutShortAndMovedAwayLeavesTheSelectionRowsItsCount) {
+  auto d = Desk(0);
+  int32_t recId = -1;
+  std::string number;
+  d->Service->CreateNewHotelBooking(recId, number);
+  d->Service->ConfirmHotelBooking(*NewBooking(*d->Service, recId, number, Mar(17), Mar(20), 2));
+  auto rowOf = [&](bool room) {
+    for (const TRow& r : RowsOf(*d->Db))
+      if (r.Number == number && r.Room.empty() != room) return r;
+    ADD_FAILURE() << "no " << (room ? "room" : "room-type booking") << " of " << number;
+    return TRow{};
+  };
+  const TRow master = rowOf(false);
+  d->Service->AllocateHotelRoom(number, "DBL", "103", master.Id, Mar(17), Mar(20), hotel_, SetupOf(*d, master), 0, -1);
+  const TRow room = rowOf(true);
+  d->Service->ChangeAllocation(room.Id, Mar(17), Mar(18), 0);
+  ASSERT_EQ(HotelBookingInvariants(*db_), "") << "the room cut short";
+  d->Service->ChangeHotelRoomBooking(room.Id, room.Setup, Mar(9), Mar(12), "", 0);
+  EXPECT_EQ(HotelBookingInvariants(*db_), "");
+}
+
+}  // namespace
+}  // namespace zv::testing
