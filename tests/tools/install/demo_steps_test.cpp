@@ -44,9 +44,10 @@ TEST(DemoSteps, RunInModuleOrderButAfterTheStepsTheyName) {
     std::vector<const TzvDemoModule*> Modules;
     const char* Raises;
   };
-  for (const Case& c : {Case{{&low, &high, &unknown}, "The demo step \"d1\" runs after \"b9\", which is no demo step"},
-                        Case{{&low, &high, &circle}, "The demo steps \"e1\", \"e2\" wait for each other"},
-                        Case{{&low, &high, &twice}, "Two demo steps are named \"b1\""}})
+  for (const Case& c :
+       {Case{{&low, &high, &unknown}, "Skref sýnigagnanna \"d1\" á að koma á eftir \"b9\", sem er ekkert skref sýnigagnanna."},
+        Case{{&low, &high, &circle}, "Skref sýnigagnanna \"e1\", \"e2\" bíða hvert eftir öðru."},
+        Case{{&low, &high, &twice}, "Tvö skref sýnigagnanna heita \"b1\"."}})
     EXPECT_EQ(Order(c.Modules), c.Raises);
 }
 
