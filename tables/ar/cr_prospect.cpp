@@ -2,6 +2,7 @@
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -165,6 +166,19 @@ std::string _TTableCRProspect::OldIdNumber() {
   return fObj->IdNumber->AsString();
 }
 
+bool _TTableCRProspect::AnotherProspectHolds(const std::string& number) {
+  // A prospect without a number claims none.
+  if (_BOff(number).empty()) return false;
+  _TTableCRProspect others(Database());
+  others.Open();
+  TzvTableState state(others);
+  state.Index(kByIdNumber).Range({Variant(number)}, {Variant(number)});
+  const int32_t own = State() == dsInsert ? 0 : fObj->RecordId->AsInteger();
+  for (others.First(); !others.Eof(); others.Next())
+    if (others.Obj().RecordId->AsInteger() != own) return true;
+  return false;
+}
+
 void _TTableCRProspect::InternalPost() {
   // Prospects and customers share one number space: a prospect may not take a customer's number.
   CRProspectObject& o = *fObj;
@@ -179,6 +193,11 @@ void _TTableCRProspect::InternalPost() {
       if (CustomerExists(db, o.IdNumber->AsString(), false))
         DbRefusal(zvFormatString("Þegar er til skuldunautur með þessu númeri.", {}, 3006161),
                   dberr::CustProspRecordExists, o.IdNumber, "Customer exists \"" + o.IdNumber->DisplayText() + "\"");
+      // The same hold keeps two prospects of one number apart: the conversion, the contacts and the
+      // persons register find the prospect by its number, so the number names one.
+      if (AnotherProspectHolds(o.IdNumber->AsString()))
+        DbRefusal(zvFormatString("Þegar er til mögulegur viðskiptavinur með þessu númeri.", {}, 3021235),
+                  dberr::CustProspRecordExists, o.IdNumber, "Prospect exists \"" + o.IdNumber->DisplayText() + "\"");
     }
     TzvRecordTable::InternalPost();
     if (!fLinkToGePerson) fPersonController->InsertUpdatePerson(*this);

@@ -99,7 +99,8 @@ extern const TzvTableClassInfo k_TTableCRProspectClass;
 // prospect numbers sort as numbers, as customer numbers do). A new prospect has no gender (3), the
 // system country's code and every contact permission. A post writes the prospect and its row of
 // type 0 in the persons register in one transaction (rolled back and raised again on any error);
-// a new number that a customer has is refused with EzvDatabaseError 10034 and nothing is written.
+// a new number that a customer or another prospect has is refused with EzvDatabaseError 10034 on
+// IdNumber, and nothing is written.
 // A legal identity number typed as the prospect's number fills SSNumber and BirthDate; a company's
 // number sets the gender "Fyrirtæki". Deleting a prospect deletes in one transaction its memos,
 // file links, activity links, attribute links, sample lines and group links; its row in the
@@ -127,6 +128,9 @@ protected:
 private:
   // IdNumber as the record was read (the current value for a record not read).
   std::string OldIdNumber();
+  // Another stored prospect has `number` (never so for a blank number); read in the caller's
+  // transaction, under the hold of the number.
+  bool AnotherProspectHolds(const std::string& number);
 
   std::unique_ptr<TPersonController> fPersonController;
   bool fLinkToGePerson = false;

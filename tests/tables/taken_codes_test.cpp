@@ -16,6 +16,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "tables/ar/cr_prospect.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
@@ -186,11 +187,12 @@ TEST_F(TakenCodes, TwoUsersStoringOneCodeAtOnceStoreItOnceAndTheOtherMeetsTheRul
 
 
 // The one-per rules the whole-installation check holds that a register's own post keeps, walked by
-// two stations making one key at once: a group code of a type and an item group. The others are
-// walked where their makers are: a notification of a type and a subscription
-// (GeTwoUsers.OneRowPerThingHoldsWhenTwoWriteAtOnce), a group code made by the recurring orders
-// (SoDocumentServicesTest), a serial number (SerialWorld), an item's unit link (Units), a customs
-// declaration's misc entries (PoCustomsTest). Each run of rounds ends with the check itself.
+// two stations making one key at once: a group code of a type, an item group and a prospect's
+// number. The others are walked where their makers are: a notification of a type and a
+// subscription (GeTwoUsers.OneRowPerThingHoldsWhenTwoWriteAtOnce), a group code made by the
+// recurring orders (SoDocumentServicesTest), a serial number (SerialWorld), an item's unit link
+// (Units), a customs declaration's and an export declaration's misc entries (PoCustomsTest). Each
+// run of rounds ends with the check itself.
 TEST_F(TakenCodes, TheOnePerRulesOfTheInstallationCheckHoldWhenTwoMakeOneKeyAtOnce) {
   auto insert = [](std::function<void(TzvTable&, const std::string&, int station)> fill) {
     return [fill](TzvTable& t, const std::string& code, int, int station) {
@@ -213,6 +215,13 @@ TEST_F(TakenCodes, TheOnePerRulesOfTheInstallationCheckHoldWhenTwoMakeOneKeyAtOn
          t.FieldByNameZv("Description")->SetAsString("Flokkur " + std::to_string(station));
        }),
        [](const std::string&) { return std::string("er þegar til í"); }},
+      {"a prospect's number", "IdNumber", [](TzvDatabase* db) { return std::make_unique<_TTableCRProspect>(db); },
+       nullptr,
+       insert([](TzvTable& t, const std::string& code, int station) {
+         t.FieldByNameZv("IdNumber")->SetAsString(code);
+         t.FieldByNameZv("FullName")->SetAsString("Mögulegur " + std::to_string(station));
+       }),
+       [](const std::string&) { return std::string("Þegar er til mögulegur viðskiptavinur með þessu númeri."); }},
   };
   int caseNumber = 100;
   for (const Case& c : cases) Walk(c, ++caseNumber);

@@ -1,6 +1,7 @@
 // The stored hotel bookings' own invariants, asked of a whole installation's company after a run
 // of desks: what is broken, empty when everything holds.
-// - A room-type booking's count equals the rooms of its selection rows, and it holds no more
+// - A room-type booking's count equals the rooms of its selection rows (the whole-installation
+//   check's rule, asked also of one with rooms given and no selection rows), and it holds no more
 //   allocated rooms at once than it reserves.
 // - A room is never held twice at one time, and never holds two parties at once.
 // - Nothing names a gone booking, room-type booking, set-up or room.
@@ -22,6 +23,7 @@
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
 #include "foundation/text_helpers.h"
+#include "tests/support/installation/whole_installation_check.h"
 
 namespace zv::testing {
 
@@ -76,7 +78,6 @@ inline std::string HotelBookingInvariants(TzvDefaultDatabase& db) {
       roomsKnown.emplace(t.FieldByNameZv("OwnerRecordId")->AsInteger(),
                          UppercaseString(_BOff_(t.FieldByNameZv("Number")->AsString())));
   }
-  std::map<int32_t, int32_t> selected;  // rooms of the selection rows
   std::map<int32_t, std::vector<std::pair<double, double>>> allocated;  // the periods of the rooms given
   std::set<int32_t> withSelections;
   {
@@ -90,7 +91,6 @@ inline std::string HotelBookingInvariants(TzvDefaultDatabase& db) {
       if (byId.count(master) == 0) return row + " names room-type booking " + std::to_string(master) + ", which is gone";
       if (setup > 0 && setups.count(std::to_string(setup)) == 0)
         return row + " names set-up " + std::to_string(setup) + ", which is gone";
-      selected[master] += t.FieldByNameZv("RoomCount")->AsInteger();
       withSelections.insert(master);
     }
   }
@@ -112,12 +112,15 @@ inline std::string HotelBookingInvariants(TzvDefaultDatabase& db) {
           r.From < other.To)
         return "room " + r.Room + " held by row " + std::to_string(other.Id) + " and " + row;
   }
-  // Only room-type bookings the hotel service keeps (with selection rows or rooms) count here.
+  // Only room-type bookings the hotel service keeps (with selection rows or rooms) count here: their
+  // rooms as the whole-installation check counts them, and one with rooms given but no selection
+  // rows as reserving none.
+  if (const std::vector<std::string> faults =
+          CheckStoredTotal(db, StoredTotalChecked("room-type booking"), withSelections, 1);
+      !faults.empty())
+    return faults.front();
   for (int32_t id : withSelections) {
     const TRow& m = *byId.at(id);
-    if (selected[id] != m.Reserved)
-      return "room-type booking " + std::to_string(id) + " (" + m.Number + " " + m.Group + ") reserves " +
-             std::to_string(m.Reserved) + ", its selection rows say " + std::to_string(selected[id]);
     // A room given for the first nights and another for the rest hold one room of it.
     size_t atOnce = 0;
     for (const auto& [at, end] : allocated[id]) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/record_references.h"
@@ -146,8 +147,9 @@ public:
     }
   }
 
-  // Every head's stored figures of `t` equal what its lines sum to. Lines are streamed once.
-  void StoredTotals(const TStoredTotals& t) {
+  // Every head's stored figures of `t` equal what its lines sum to (a head of `alsoChecked` is
+  // asked also when it has none). Lines are streamed once.
+  void StoredTotals(const TStoredTotals& t, const std::set<int32_t>& alsoChecked = {}) {
     std::unique_ptr<TzvTable> lines = Open(fDb, t.LineTable);
     std::unique_ptr<TzvTable> heads = Open(fDb, t.HeadTable);
     if (!lines || !heads || Full()) return;
@@ -160,7 +162,7 @@ public:
     for (heads->First(); !heads->Eof() && !Full(); heads->Next()) {
       const int32_t id = heads->FieldByNameZv("RecordId")->AsInteger();
       const auto found = sums.find(id);
-      if (found == sums.end() && t.OnlyHeadsWithLines) continue;
+      if (found == sums.end() && t.OnlyHeadsWithLines && alsoChecked.count(id) == 0) continue;
       for (size_t i = 0; i < t.Figures.size(); ++i) {
         const double stored = heads->FieldByNameZv(t.Figures[i].HeadField)->AsFloat();
         const double summed = found == sums.end() ? 0.0 : static_cast<double>(found->second[i]);
@@ -243,6 +245,19 @@ const std::vector<TStoredTotals>& StoredTotalsChecked() {
        {{"NumberOfResourcesReserved", TSumOf::Values, "RoomCount"}}, true},
   };
   return totals;
+}
+
+const TStoredTotals& StoredTotalChecked(std::string_view rule) {
+  for (const TStoredTotals& t : StoredTotalsChecked())
+    if (rule == t.Rule) return t;
+  throw std::invalid_argument("no stored total " + std::string(rule));
+}
+
+std::vector<std::string> CheckStoredTotal(TzvDefaultDatabase& db, const TStoredTotals& t,
+                                          const std::set<int32_t>& alsoChecked, size_t limit) {
+  TChecker c(db, limit);
+  c.StoredTotals(t, alsoChecked);
+  return std::move(c.Faults);
 }
 
 std::vector<std::string> CheckWholeInstallation(TzvDefaultDatabase& db, size_t limit) {

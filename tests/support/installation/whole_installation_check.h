@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/table_layout.h"
@@ -45,6 +47,14 @@ struct TStoredTotals {
 // posted) net amount and discount in the company's and the document's currency, a journal's debits
 // and credits, a room-type booking's rooms against its selection rows.
 const std::vector<TStoredTotals>& StoredTotalsChecked();
+// The stored total of StoredTotalsChecked() named `rule` (its Rule); raises when there is none.
+const TStoredTotals& StoredTotalChecked(std::string_view rule);
+
+// The faults of one stored total, as CheckWholeInstallation finds them, at most `limit`: the heads
+// it checks, and also each head of `alsoChecked` when it has no lines (a head known to keep its
+// figure by its lines, which then make nought). A register the company lacks is passed by.
+std::vector<std::string> CheckStoredTotal(TzvDefaultDatabase& db, const TStoredTotals& t,
+                                          const std::set<int32_t>& alsoChecked = {}, size_t limit = 20);
 
 // Checks the company `db` is connected to, reading every register it names once, in key order:
 // - no row is left of a record that is gone: each row's owning record (a line's head, a declared

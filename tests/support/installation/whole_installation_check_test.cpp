@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,18 @@ TEST_F(WholeInstallationCheck, EachStoredTotalOffItsRowsIsNamed) {
     const std::vector<std::string> faults = CheckWholeInstallation(*db_);
     EXPECT_TRUE(Names(faults, c.Named)) << ::testing::PrintToString(faults);
   }
+}
+
+// A room-type booking with rooms given under it but no selection rows is one the hotel keeps by its
+// selection rows all the same: asked of the one rule, it is named, as the hotel's invariants ask.
+TEST_F(WholeInstallationCheck, AHeadKnownToKeepItsFigureByLinesIsAskedAlsoWithoutThem) {
+  Plant(*db_, IDTABLEEMRESOURCEBOOKING, {{"RecordId", Variant(7004)}, {"NumberOfResourcesReserved", Variant(2)}});
+  const TStoredTotals& rooms = StoredTotalChecked("room-type booking");
+  EXPECT_EQ(CheckWholeInstallation(*db_), std::vector<std::string>{});
+  EXPECT_EQ(CheckStoredTotal(*db_, rooms), std::vector<std::string>{});
+  const std::vector<std::string> faults = CheckStoredTotal(*db_, rooms, {7004});
+  EXPECT_TRUE(Names(faults, "room-type booking 7004 keeps NumberOfResourcesReserved")) << ::testing::PrintToString(faults);
+  EXPECT_THROW(StoredTotalChecked("no such rule"), std::invalid_argument);
 }
 
 // The demo installation, as the demo tests and the tool meet it, holds every rule of the check.

@@ -113,6 +113,58 @@ TEST_F(CRProspects, APostWritesThePersonRowAndACustomersNumberIsRefused) {
   EXPECT_EQ(persons.Obj().FullName->AsString(), "Jón J. Jónsson");
 }
 
+// A number names one prospect: the conversion, the contacts and the persons register find the
+// prospect by it. A prospect without a number claims none.
+TEST_F(CRProspects, ANumberAnotherProspectHoldsIsRefusedInWords) {
+  AddProspect("4800", "Fyrri");
+  AddProspect("4801", "Annar");
+  AddProspect("", "Nafnlaus");
+  struct Case {
+    const char* What;
+    const char* Edits;  // the number of the prospect changed, none for a new one
+    const char* Number;
+    bool Refused;
+  };
+  const Case cases[] = {
+      {"a new prospect", nullptr, "4800", true},
+      {"a new prospect, the number typed with blanks", nullptr, " 4800", true},
+      {"another prospect given the number", "4801", "4800", true},
+      {"the holder itself, its number unchanged", "4800", "4800", false},
+      {"a second prospect without a number", nullptr, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    _TTableCRProspect t(db_.get());
+    t.Open();
+    t.SetIndexNumber(_TTableCRProspect::kByIdNumber);
+    if (c.Edits != nullptr) {
+      ASSERT_TRUE(t.Findkey({Variant(std::string(c.Edits))}));
+      t.Edit();
+    } else {
+      t.Insert();
+    }
+    t.Obj().IdNumber->SetAsString(c.Number);
+    t.Obj().FullName->SetAsString("Nýr");
+    if (!c.Refused) {
+      EXPECT_NO_THROW(t.Post());
+      continue;
+    }
+    try {
+      t.Post();
+      ADD_FAILURE() << "a number another prospect holds was taken";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()), "Þegar er til mögulegur viðskiptavinur með þessu númeri.");
+      EXPECT_EQ(e.Field(), static_cast<TField*>(t.Obj().IdNumber));
+    }
+    t.Cancel();
+  }
+  int holders = 0;
+  _TTableCRProspect all(db_.get());
+  all.Open();
+  for (all.First(); !all.Eof(); all.Next()) holders += _BOff(all.Obj().IdNumber->AsString()) == "4800" ? 1 : 0;
+  EXPECT_EQ(holders, 1);
+}
+
 TEST_F(CRProspects, ANumberTypedFillsTheIdentityNumberAndACompanysNumberTheGender) {
   struct Case {
     const char* What;

@@ -292,72 +292,91 @@ TEST_F(PoCustomsTest, TheMiscListKeepsChangedAndRemovedEntriesAcrossPosts) {
   EXPECT_EQ(Count(misc, id), 1);
 }
 
-// Two users saving one declaration's misc list at once, each from the list read with the head:
-// one entry per type and code stays, a change to an entry the other removed is refused in words,
-// and the EUR text stored is one of the two set.
+// Two users saving one declaration's misc list at once, each from the list read with the head, of
+// an import and of an export declaration (one code for both): one entry per type and code stays,
+// a change to an entry the other removed is refused in words, and the EUR text stored is one of
+// the two set.
 TEST_F(PoCustomsTest, TwoUsersSavingOneHeadsMiscListKeepOneEntryPerCode) {
+  using THead = std::unique_ptr<TzvCustomsHeadBase>;
+  struct Kind {
+    const char* Name;
+    std::function<THead(TzvDatabase*)> Make;
+  };
+  const Kind kinds[] = {{"import", [](TzvDatabase* db) -> THead { return std::make_unique<_TTableCustomHead>(db); }},
+                        {"export", [](TzvDatabase* db) -> THead { return std::make_unique<_TTableExportHead>(db); }}};
   struct Case {
     const char* Name;
     const char* Before;  // the EUR text the head starts with, "" none
-    std::function<void(_TTableCustomHead&, int station)> Change;
-    std::function<bool(int first, int second, const _TTableCustomHead&)> Holds;
+    std::function<void(TzvCustomsHeadBase&, int station)> Change;
+    std::function<bool(int first, int second, const TzvCustomsHeadBase&)> Holds;
   };
-  auto euroEntries = [](const _TTableCustomHead& h) {
+  auto euroEntries = [](const TzvCustomsHeadBase& h) {
     return std::count_if(h.MiscObj().begin(), h.MiscObj().end(),
                          [](const TzvCustomsMiscEntry& e) { return e.TypeOfId == 1 && e.Code == "EUR"; });
   };
   const std::vector<Case> cases = {
       {"both set the EUR text", "",
-       [](_TTableCustomHead& h, int station) { h.SetEuroString(station == 0 ? "EUR-A" : "EUR-B"); },
-       [&](int first, int second, const _TTableCustomHead& h) {
+       [](TzvCustomsHeadBase& h, int station) { h.SetEuroString(station == 0 ? "EUR-A" : "EUR-B"); },
+       [&](int first, int second, const TzvCustomsHeadBase& h) {
          return first == 0 && second == 0 && euroEntries(h) == 1;
        }},
       {"one removes the text, the other changes it", "EUR1",
-       [](_TTableCustomHead& h, int station) { h.SetEuroString(station == 0 ? "" : "EUR2"); },
-       [&](int first, int second, const _TTableCustomHead& h) {
+       [](TzvCustomsHeadBase& h, int station) { h.SetEuroString(station == 0 ? "" : "EUR2"); },
+       [&](int first, int second, const TzvCustomsHeadBase& h) {
          // The change first and then the removal, or the removal first and the change refused.
          return first == 0 && (second == 0 || second == 1) && euroEntries(h) == 0;
        }},
       {"both add one misc code", "",
-       [](_TTableCustomHead& h, int) { h.AddMiscCode(5, "X1"); },
-       [](int first, int second, const _TTableCustomHead& h) {
+       [](TzvCustomsHeadBase& h, int) { h.AddMiscCode(5, "X1"); },
+       [](int first, int second, const TzvCustomsHeadBase& h) {
          return first == 0 && second == 0 && h.MiscObj().size() == 1;
        }},
   };
-  for (const Case& c : cases) {
-    int32_t headId = 0;
-    const TTwoUserRounds rounds = RunTwoUserRounds(
-        dir_ / "misc" / c.Name, TwoUserRounds(),
-        {.Prepare = [&](int) { headId = NewHead(c.Before); },
-         .Station =
-             [&](int round, int station, const std::function<void()>& together) {
-               auto db = Connect(station == 0 ? "anna" : "bjorn");
-               _TTableCustomHead heads(db.get());
-               try {
-                 heads.Open();
-                 heads.SetIndexNumber(0);
-                 if (!heads.Findkey({Variant(headId)})) return 3;
-                 heads.Edit();
-                 c.Change(heads, station);
-                 together();
-                 heads.Post();
-                 return 0;
-               } catch (const std::exception& e) {
-                 return StationRefusal(*db, e, "Skjalinu hefur verið breytt af öðrum notanda.", station, round, c.Name);
-               }
-             },
-         .Check =
-             [&](int, int first, int second) -> std::string {
-               _TTableCustomHead h(db_.get());
-               h.Open();
-               h.SetIndexNumber(0);
-               if (!h.Findkey({Variant(headId)})) return "the head is gone";
-               if (c.Holds(first, second, h)) return "";
-               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
-                      std::to_string(h.MiscObj().size()) + " entries stored";
-             }});
-    EXPECT_EQ(rounds.Held, rounds.Rounds) << c.Name << ": " << ::testing::PrintToString(rounds.Failures);
-  }
+  for (const Kind& k : kinds)
+    for (const Case& c : cases) {
+      const std::string name = std::string(k.Name) + ": " + c.Name;
+      int32_t headId = 0;
+      auto open = [&](TzvDatabase* db) {
+        THead h = k.Make(db);
+        h->Open();
+        h->SetIndexNumber(0);
+        return h;
+      };
+      const TTwoUserRounds rounds = RunTwoUserRounds(
+          dir_ / "misc" / k.Name / c.Name, TwoUserRounds(),
+          {.Prepare =
+               [&](int) {
+                 THead h = open(db_.get());
+                 h->Insert();
+                 if (*c.Before != 0) h->SetEuroString(c.Before);
+                 h->Post();
+                 headId = h->FieldByNameZv("RecordId")->AsInteger();
+               },
+           .Station =
+               [&](int round, int station, const std::function<void()>& together) {
+                 auto db = Connect(station == 0 ? "anna" : "bjorn");
+                 try {
+                   THead heads = open(db.get());
+                   if (!heads->Findkey({Variant(headId)})) return 3;
+                   heads->Edit();
+                   c.Change(*heads, station);
+                   together();
+                   heads->Post();
+                   return 0;
+                 } catch (const std::exception& e) {
+                   return StationRefusal(*db, e, "Skjalinu hefur verið breytt af öðrum notanda.", station, round, name);
+                 }
+               },
+           .Check =
+               [&](int, int first, int second) -> std::string {
+                 THead h = open(db_.get());
+                 if (!h->Findkey({Variant(headId)})) return "the head is gone";
+                 if (c.Holds(first, second, *h)) return "";
+                 return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                        std::to_string(h->MiscObj().size()) + " entries stored";
+               }});
+      EXPECT_EQ(rounds.Held, rounds.Rounds) << name << ": " << ::testing::PrintToString(rounds.Failures);
+    }
 }
 
 // A line's post writes the head, its totals and its misc list first: when the line's own write
