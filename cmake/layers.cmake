@@ -146,14 +146,17 @@ function(zv_tests)
   target_include_directories(zv_datalayer_shared PUBLIC "${ZV_ROOT}")
   target_link_libraries(zv_datalayer_shared PUBLIC ${outside})
 
-  # The shared test support: once over the foundation for the lower layers' tests, once over the
-  # shared library for the tests above the engine.
+  # The shared test support: its units compiled once (they need only the foundation), then
+  # archived twice: over the foundation for the lower layers' tests, over the shared library for
+  # the tests above the engine.
   file(GLOB_RECURSE support CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/*.cpp")
   list(FILTER support EXCLUDE REGEX "^${ZV_ROOT}/tests/support/installation/|_test\\.cpp$|/data_layer_main\\.cpp$")
+  add_library(zv_test_support_units OBJECT ${support})
+  # The test server speaks TLS for the web-service clients' tests.
+  target_link_libraries(zv_test_support_units PUBLIC foundation GTest::gtest OpenSSL::SSL Threads::Threads)
   foreach(v IN ITEMS zv_test_support zv_test_support_dl)
-    add_library(${v} STATIC ${support})
+    add_library(${v} STATIC $<TARGET_OBJECTS:zv_test_support_units>)
     target_include_directories(${v} PUBLIC "${ZV_ROOT}")
-    # The test server speaks TLS for the web-service clients' tests.
     target_link_libraries(${v} PUBLIC GTest::gtest OpenSSL::SSL Threads::Threads)
   endforeach()
   target_link_libraries(zv_test_support PUBLIC foundation)
