@@ -168,6 +168,17 @@ function(zv_tests)
   # The main of the programs above the engine: the data layer started before the first test.
   add_library(zv_test_main_dl OBJECT "${ZV_ROOT}/tests/support/data_layer_main.cpp")
   target_link_libraries(zv_test_main_dl PUBLIC GTest::gtest zv_datalayer_shared)
+  # It also precompiles the headers those programs' batches all parse (precompiled_headers.h), which
+  # they take from it: a fifth of a batch's compile was parsing them. Taking them needs the same
+  # compile options, so it compiles as the programs do (position-independent for an executable).
+  set_target_properties(zv_test_main_dl PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(zv_test_main_dl PRIVATE -fPIE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without the headers' times in it, a precompiled header the compiler cache gives back holds for
+    # headers checked out anew.
+    target_compile_options(zv_test_main_dl PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  target_precompile_headers(zv_test_main_dl PRIVATE "${ZV_ROOT}/tests/support/precompiled_headers.h")
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${ZV_ROOT}/tests/*_test.cpp")
   set(dirs "")
@@ -209,6 +220,7 @@ function(zv_tests)
       # Tests above the engine build their installations with the installation maker, through the
       # shared template installations; their main starts the data layer first.
       target_link_libraries(test_${tname} PRIVATE zv_test_installation zv_test_main_dl)
+      target_precompile_headers(test_${tname} REUSE_FROM zv_test_main_dl)
     else()
       target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support GTest::gtest_main)
     endif()
