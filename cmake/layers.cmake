@@ -146,14 +146,17 @@ function(zv_tests)
   target_include_directories(zv_datalayer_shared PUBLIC "${ZV_ROOT}")
   target_link_libraries(zv_datalayer_shared PUBLIC ${outside})
 
-  # The shared test support: once over the foundation for the lower layers' tests, once over the
-  # shared library for the tests above the engine.
+  # The shared test support: its units compiled once (they need only the foundation), then
+  # archived twice: over the foundation for the lower layers' tests, over the shared library for
+  # the tests above the engine.
   file(GLOB_RECURSE support CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/*.cpp")
   list(FILTER support EXCLUDE REGEX "^${ZV_ROOT}/tests/support/installation/|_test\\.cpp$|/data_layer_main\\.cpp$")
+  add_library(zv_test_support_units OBJECT ${support})
+  # The test server speaks TLS for the web-service clients' tests.
+  target_link_libraries(zv_test_support_units PUBLIC foundation GTest::gtest OpenSSL::SSL Threads::Threads)
   foreach(v IN ITEMS zv_test_support zv_test_support_dl)
-    add_library(${v} STATIC ${support})
+    add_library(${v} STATIC $<TARGET_OBJECTS:zv_test_support_units>)
     target_include_directories(${v} PUBLIC "${ZV_ROOT}")
-    # The test server speaks TLS for the web-service clients' tests.
     target_link_libraries(${v} PUBLIC GTest::gtest OpenSSL::SSL Threads::Threads)
   endforeach()
   target_link_libraries(zv_test_support PUBLIC foundation)
@@ -165,6 +168,17 @@ function(zv_tests)
   # The main of the programs above the engine: the data layer started before the first test.
   add_library(zv_test_main_dl OBJECT "${ZV_ROOT}/tests/support/data_layer_main.cpp")
   target_link_libraries(zv_test_main_dl PUBLIC GTest::gtest zv_datalayer_shared)
+  # It also precompiles the headers those programs' batches all parse (precompiled_headers.h), which
+  # they take from it: a fifth of a batch's compile was parsing them. Taking them needs the same
+  # compile options, so it compiles as the programs do (position-independent for an executable).
+  set_target_properties(zv_test_main_dl PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(zv_test_main_dl PRIVATE -fPIE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without the headers' times in it, a precompiled header the compiler cache gives back holds for
+    # headers checked out anew.
+    target_compile_options(zv_test_main_dl PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  target_precompile_headers(zv_test_main_dl PRIVATE "${ZV_ROOT}/tests/support/precompiled_headers.h")
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${ZV_ROOT}/tests/*_test.cpp")
   set(dirs "")
@@ -206,6 +220,7 @@ function(zv_tests)
       # Tests above the engine build their installations with the installation maker, through the
       # shared template installations; their main starts the data layer first.
       target_link_libraries(test_${tname} PRIVATE zv_test_installation zv_test_main_dl)
+      target_precompile_headers(test_${tname} REUSE_FROM zv_test_main_dl)
     else()
       target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support GTest::gtest_main)
     endif()
