@@ -27,12 +27,16 @@ constexpr size_t kNodeBytes = 64;
 // file, none when deleted); a stored record the transaction rewrites keeps the image and primary
 // entry it had (reads) and the entries it held of the other keys whose entries the set keeps
 // (dropped; a worked-out key's are worked out from the image read), so that End works out every
-// change from these tables alone.
+// change from these tables alone. A live record's primary entry is its key-0 entry (the key's
+// number byte first), so key 0's entries are read from the records by their index on it rather
+// than kept twice: each insert then writes one statement where it wrote two.
 const char* const kPrivateSetup =
     "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF; PRAGMA temp_store=FILE;"
     "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
+    "CREATE INDEX set.records_entry ON records(primary_entry);"
     "CREATE TABLE set.reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL, primary_entry BLOB NOT NULL);"
-    // Entries with their key number as a leading byte: one key is one range, in key order.
+    // Entries of the keys after key 0 with their key number as a leading byte: one key is one
+    // range, in key order.
     "CREATE TABLE set.entries(entry BLOB PRIMARY KEY, position INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE set.dropped(entry BLOB PRIMARY KEY, position INTEGER NOT NULL, primary_entry BLOB NOT NULL) "
     "WITHOUT ROWID;";
@@ -75,12 +79,14 @@ const char* const kSetTakeWorkedEntriesSql =
 const char* const kSetTakeRowsSql =
     "DELETE FROM main.records WHERE entry IN (SELECT d.primary_entry FROM set.reads d "
     "JOIN set.records r ON r.position = d.position WHERE r.primary_entry IS NOT d.primary_entry)";
-// Rows on key 0 in key order (from the set's key-0 entries), then rows outside key 0 (a null
-// key 0, or a file without keys: their primary entries begin with a byte above every key number).
+// Rows on key 0 in key order (by the records' index on their primary entry), then rows outside
+// key 0 (a null key 0, or a file without keys: their primary entries begin with a byte above every
+// key number).
 const char* const kSetPutKeyedRowsSql =
-    "INSERT INTO main.records(entry, position, data) SELECT n.entry, r.position, r.image "
-    "FROM set.entries n JOIN set.records r ON r.position = n.position LEFT JOIN set.reads d ON d.position = n.position "
-    "WHERE n.entry >= x'00' AND n.entry < x'01' AND d.primary_entry IS NOT n.entry";
+    "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
+    "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
+    "WHERE r.primary_entry >= x'00' AND r.primary_entry < x'01' AND d.primary_entry IS NOT r.primary_entry "
+    "ORDER BY r.primary_entry";
 const char* const kSetPutUnkeyedRowsSql =
     "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
     "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
@@ -193,6 +199,8 @@ struct WriteSet::Private {
   struct Statements {
     std::unique_ptr<Statement> has, find, add, put, read, drop, holder, erase, entry, forward, backward, all, images;
     std::unique_ptr<Statement> seek[4];
+    std::unique_ptr<Statement> primaryHolder;
+    std::unique_ptr<Statement> primarySeek[4];
   };
   std::unique_ptr<Statements> st = std::make_unique<Statements>();
   std::string scratch, bound;
@@ -271,6 +279,15 @@ struct WriteSet::Private {
                      "ORDER BY entry DESC LIMIT 1") &&
         p(t.seek[3], "SELECT entry, position FROM set.entries WHERE entry < ?1 AND entry >= ?2 "
                      "ORDER BY entry DESC LIMIT 1") &&
+        p(t.primaryHolder, "SELECT position FROM set.records WHERE primary_entry = ?1") &&
+        p(t.primarySeek[0], "SELECT primary_entry, position FROM set.records WHERE primary_entry >= ?1 "
+                            "AND primary_entry < ?3 ORDER BY primary_entry LIMIT 1") &&
+        p(t.primarySeek[1], "SELECT primary_entry, position FROM set.records WHERE primary_entry > ?1 "
+                            "AND primary_entry < ?3 ORDER BY primary_entry LIMIT 1") &&
+        p(t.primarySeek[2], "SELECT primary_entry, position FROM set.records WHERE primary_entry <= ?1 "
+                            "AND primary_entry >= ?2 ORDER BY primary_entry DESC LIMIT 1") &&
+        p(t.primarySeek[3], "SELECT primary_entry, position FROM set.records WHERE primary_entry < ?1 "
+                            "AND primary_entry >= ?2 ORDER BY primary_entry DESC LIMIT 1") &&
         p(t.all, "SELECT r.position, r.image, r.created, d.image FROM set.records r "
                  "LEFT JOIN set.reads d ON d.position = r.position ORDER BY r.position") &&
         p(t.images, "SELECT image FROM set.records WHERE image IS NOT NULL");
@@ -325,7 +342,8 @@ int16_t WriteSet::Spill() {
   for (size_t k = 1; k < spec.keys.size(); ++k) worked_[k] = spec.keys[k].Duplicates();
   for (auto& [position, image] : read_)
     if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
-  for (size_t k = 0; k < entries_.size(); ++k)
+  // Key 0's entries are the records' primary entries, moved with them above.
+  for (size_t k = 1; k < entries_.size(); ++k)
     for (auto& [entry, position] : entries_[k]) {
       if (Worked(static_cast<int>(k))) continue;
       KeyedEntry(static_cast<int>(k), entry, db_->scratch);
@@ -465,8 +483,11 @@ bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position
     position = it->second;
     return true;
   }
+  // A set whose entries of the key all lie below this one holds no record with it: a bulk insert
+  // in key order never looks.
+  if (NoEntryAbove(key, Seek::kEqual, entry)) return false;
   KeyedEntry(key, entry, db_->scratch);
-  sqlite3_stmt* s = db_->st->holder->get();
+  sqlite3_stmt* s = (key == 0 ? db_->st->primaryHolder : db_->st->holder)->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   if (!Row(s)) return false;
@@ -480,7 +501,8 @@ int16_t WriteSet::EraseEntry(int key, const std::string& entry) {
     entries_[static_cast<size_t>(key)].erase(entry);
     return 0;
   }
-  if (Worked(key)) return 0;
+  // Key 0's entry goes with the record's primary entry, which Put writes.
+  if (key == 0 || Worked(key)) return 0;
   KeyedEntry(key, entry, db_->scratch);
   sqlite3_stmt* s = db_->st->erase->get();
   Reset r{s};
@@ -498,7 +520,7 @@ int16_t WriteSet::PutEntry(int key, std::string entry, uint32_t position) {
     auto [it, added] = entries_[static_cast<size_t>(key)].insert_or_assign(std::move(entry), position);
     return added ? Grew(bytes) : int16_t(0);
   }
-  if (Worked(key)) return 0;
+  if (key == 0 || Worked(key)) return 0;
   KeyedEntry(key, entry, db_->scratch);
   sqlite3_stmt* s = db_->st->entry->get();
   Reset r{s};
@@ -556,7 +578,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
   KeyedEntry(key, from, db_->scratch);
   db_->bound.assign(1, static_cast<char>(key));
   db_->bound.push_back(static_cast<char>(key + 1));
-  sqlite3_stmt* s = db_->st->seek[i]->get();
+  sqlite3_stmt* s = (key == 0 ? db_->st->primarySeek[i] : db_->st->seek[i])->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   BindBlob(s, 2, std::string_view(db_->bound).substr(0, 1));
