@@ -96,10 +96,12 @@ const char* const kSetPutEntriesSql =
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
     "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = n.entry AND o.position = n.position "
     "AND o.primary_entry = r.primary_entry)";
-// Sorted first, so that the entries go into the key's b-tree in its order.
+// Sorted first, so that the entries go into the key's b-tree in its order. The inner select's
+// OFFSET keeps SQLite from flattening it into the outer one, which would work each entry out again
+// wherever the outer select names it.
 const char* const kSetPutWorkedEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
-    "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
+    "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL LIMIT -1 OFFSET 0) WHERE e IS NOT NULL "
     "AND NOT EXISTS (SELECT 1 FROM set.reads d WHERE d.position = q AND d.primary_entry = p "
     "AND recman_set_entry(?3, d.image, d.position) IS e) ORDER BY e";
 // A key's entries written into the set when a read along the key first needs them, and the
@@ -128,6 +130,16 @@ void SetEntryFunction(sqlite3_context* context, int, sqlite3_value** values) {
   thread_local std::string entry;
   file->StoredEntryOf(key, image, static_cast<uint32_t>(sqlite3_value_int64(values[2])), entry);
   sqlite3_result_blob(context, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
+}
+
+// The records a set in its private database adds with one statement: a statement's own work (its
+// cursors opened and closed, its end) was as much as its row's.
+constexpr size_t kAddBatch = 64;
+
+std::string AddManySql() {
+  std::string sql = "INSERT INTO set.records(position, image, created, primary_entry) VALUES ";
+  for (size_t i = 0; i < kAddBatch; ++i) sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
+  return sql;
 }
 
 // Names of attached sets, unique in the process (a file's connection may carry several sets).
@@ -199,7 +211,7 @@ struct WriteSet::Private {
   struct Statements {
     std::unique_ptr<Statement> has, find, add, put, read, drop, holder, erase, entry, forward, backward, all, images;
     std::unique_ptr<Statement> seek[4];
-    std::unique_ptr<Statement> primaryHolder;
+    std::unique_ptr<Statement> primaryHolder, addMany;
     std::unique_ptr<Statement> primarySeek[4];
   };
   std::unique_ptr<Statements> st = std::make_unique<Statements>();
@@ -279,6 +291,7 @@ struct WriteSet::Private {
                      "ORDER BY entry DESC LIMIT 1") &&
         p(t.seek[3], "SELECT entry, position FROM set.entries WHERE entry < ?1 AND entry >= ?2 "
                      "ORDER BY entry DESC LIMIT 1") &&
+        p(t.addMany, AddManySql().c_str()) &&
         p(t.primaryHolder, "SELECT position FROM set.records WHERE primary_entry = ?1") &&
         p(t.primarySeek[0], "SELECT primary_entry, position FROM set.records WHERE primary_entry >= ?1 "
                             "AND primary_entry < ?3 ORDER BY primary_entry LIMIT 1") &&
@@ -393,7 +406,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
 
 bool WriteSet::Has(uint32_t position) {
   if (!db_) return records_.count(position) != 0;
-  if (Outside(position)) return false;
+  if (Outside(position) || AddPending() != 0) return false;
   sqlite3_stmt* s = db_->st->has->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -408,7 +421,7 @@ WriteSet::Own WriteSet::Find(uint32_t position, std::string& image) {
     image = *it->second;
     return Own::kImage;
   }
-  if (Outside(position)) return Own::kNone;
+  if (Outside(position) || AddPending() != 0) return Own::kNone;
   sqlite3_stmt* s = db_->st->find->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -442,7 +455,21 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
     }
     return first == First::kNo ? int16_t(0) : Grew(bytes);
   }
-  sqlite3_stmt* s = (first == First::kNo ? db_->st->put : db_->st->add)->get();
+  if (first != First::kNo) {
+    // Added in batches; every read of the records writes the batch first.
+    if (pending_.size() <= pendingCount_) pending_.resize(pendingCount_ + 1);
+    Pending& a = pending_[pendingCount_++];
+    a.position = position;
+    a.created = first == First::kCreated;
+    a.live = image.has_value();
+    if (image) {
+      a.image.assign(*image);
+      PrimaryOf(position, *image, a.primary);
+    }
+    return pendingCount_ == kAddBatch ? AddPending() : int16_t(0);
+  }
+  if (int16_t st = AddPending()) return st;
+  sqlite3_stmt* s = db_->st->put->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
   if (image) {
@@ -450,8 +477,37 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
     PrimaryOf(position, *image, db_->bound);
     BindBlob(s, 4, db_->bound);
   }
-  if (first != First::kNo) sqlite3_bind_int(s, 3, first == First::kCreated ? 1 : 0);
   return Failed(Done(s));
+}
+
+int16_t WriteSet::AddPending() {
+  if (pendingCount_ == 0) return 0;
+  const size_t count = pendingCount_;
+  pendingCount_ = 0;
+  auto bind = [](sqlite3_stmt* s, int at, const Pending& a) {
+    sqlite3_bind_int64(s, at, a.position);
+    if (a.live) {
+      BindBlob(s, at + 1, a.image);
+      BindBlob(s, at + 3, a.primary);
+    } else {
+      sqlite3_bind_null(s, at + 1);
+      sqlite3_bind_null(s, at + 3);
+    }
+    sqlite3_bind_int(s, at + 2, a.created ? 1 : 0);
+  };
+  if (count == kAddBatch) {
+    sqlite3_stmt* s = db_->st->addMany->get();
+    Reset r{s};
+    for (size_t i = 0; i < count; ++i) bind(s, static_cast<int>(4 * i + 1), pending_[i]);
+    return Failed(Done(s));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    sqlite3_stmt* s = db_->st->add->get();
+    Reset r{s};
+    bind(s, 1, pending_[i]);
+    if (int16_t st = Done(s)) return Failed(st);
+  }
+  return 0;
 }
 
 int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
@@ -485,7 +541,7 @@ bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position
   }
   // A set whose entries of the key all lie below this one holds no record with it: a bulk insert
   // in key order never looks.
-  if (NoEntryAbove(key, Seek::kEqual, entry)) return false;
+  if (NoEntryAbove(key, Seek::kEqual, entry) || AddPending() != 0) return false;
   KeyedEntry(key, entry, db_->scratch);
   sqlite3_stmt* s = (key == 0 ? db_->st->primaryHolder : db_->st->holder)->get();
   Reset r{s};
@@ -557,7 +613,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
     position = it->second;
     return true;
   }
-  if (Worked(key) && Failed(WorkEntries(key)) != 0) return false;
+  if (AddPending() != 0 || (Worked(key) && Failed(WorkEntries(key)) != 0)) return false;
   if (NoEntryAbove(key, seek, from)) return false;
   int i = 0;
   switch (seek) {
@@ -621,6 +677,7 @@ bool WriteSet::Neighbour(uint32_t from, bool forward, uint32_t& position, std::s
     }
     return false;
   }
+  if (AddPending() != 0) return false;
   sqlite3_stmt* s = (forward ? db_->st->forward : db_->st->backward)->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, from);
@@ -641,6 +698,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
     }
     return 0;
   }
+  if (int16_t st = AddPending()) return st;
   sqlite3_stmt* s = db_->st->all->get();
   Reset r{s};
   std::string image, read;
@@ -685,6 +743,7 @@ int16_t WriteSet::WorkEntries(int key) {
 
 int16_t WriteSet::Publish() {
   if (!db_) return 0;
+  if (int16_t st = AddPending()) return st;
   if (failure_) return failure_;
   return Failed(db_->Publish());
 }
