@@ -96,12 +96,11 @@ const char* const kSetPutEntriesSql =
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
     "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = n.entry AND o.position = n.position "
     "AND o.primary_entry = r.primary_entry)";
-// Sorted first, so that the entries go into the key's b-tree in its order. The inner select's
-// OFFSET keeps SQLite from flattening it into the outer one, which would work each entry out again
-// wherever the outer select names it.
+// Sorted first, so that the entries go into the key's b-tree in its order. (SQLite flattens the
+// inner select and works each entry out twice; kept apart by an OFFSET, it cost more.)
 const char* const kSetPutWorkedEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
-    "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL LIMIT -1 OFFSET 0) WHERE e IS NOT NULL "
+    "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
     "AND NOT EXISTS (SELECT 1 FROM set.reads d WHERE d.position = q AND d.primary_entry = p "
     "AND recman_set_entry(?3, d.image, d.position) IS e) ORDER BY e";
 // A key's entries written into the set when a read along the key first needs them, and the
