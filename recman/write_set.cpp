@@ -612,8 +612,10 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
     position = it->second;
     return true;
   }
-  if (AddPending() != 0 || (Worked(key) && Failed(WorkEntries(key)) != 0)) return false;
-  if (NoEntryAbove(key, seek, from)) return false;
+  if (Worked(key) && (AddPending() != 0 || Failed(WorkEntries(key)) != 0)) return false;
+  // Told before the records waiting are written: a walk along key 0 past the records it updates
+  // finds none of its own ahead at each step, and leaves them waiting.
+  if (NoEntryAbove(key, seek, from) || AddPending() != 0) return false;
   int i = 0;
   switch (seek) {
     case Seek::kEqual:
