@@ -175,6 +175,8 @@ RecordFile::~RecordFile() {
   readRecord_.reset();
   entryHolder_.reset();
   primaryHolder_.reset();
+  highestRecord_.reset();
+  highestEntry_.reset();
   readAutoInc_.reset();
   writeAutoInc_.reset();
   stepForward_.reset();

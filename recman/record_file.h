@@ -537,6 +537,21 @@ class RecordFile {
   KeyCursor* filtering_ = nullptr;  // the cursor whose filtered walk is stepping this moment
   std::unique_ptr<Statement> hold_;  // stepped and not reset while the snapshot is held
   bool held_ = false;
+  uint64_t holds_ = 0;  // moves on with each hold begun
+  // Per key, the highest stored entry in the held snapshot, read at the hold's second look-up of
+  // the key (a hold of one look-up pays no read more): a run of inserts in key order then looks no
+  // entry up (none lies above it).
+  struct HighestHeld {
+    uint64_t looked = 0;  // the hold that looked the key up once
+    uint64_t hold = 0;
+    bool any = false;
+    std::string entry;
+  };
+  std::vector<HighestHeld> highestHeld_;
+  std::unique_ptr<Statement> highestRecord_, highestEntry_;
+  // Whether no record of the held snapshot holds the stored entry `stored` of `key`, told by the
+  // key's highest one; false when not known.
+  bool AboveHighestHeld(int key, const std::string& stored);
   std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
   bool kept_ = false;
   bool keptSpecCurrent_ = false;  // the kept snapshot holds the description loaded

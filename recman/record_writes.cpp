@@ -374,6 +374,7 @@ int16_t RecordFile::RemoveUnchanged(uint32_t position, const std::string& expect
 int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& position) {
   std::string stored;
   StoredEntry(key, entry, stored);
+  if (held_ && AboveHighestHeld(key, stored)) return kStatusKeyNotFound;
   if (key == 0) return PrimaryHolder(stored, position);
   sqlite3_stmt* h = entryHolder_->get();
   ResetGuard hg{h};
@@ -384,6 +385,41 @@ int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& posit
     return 0;
   }
   return rc == SQLITE_DONE ? int16_t(kStatusKeyNotFound) : StorageStatus(rc);
+}
+
+bool RecordFile::AboveHighestHeld(int key, const std::string& stored) {
+  if (key < 0 || static_cast<size_t>(key) >= spec_.keys.size()) return false;
+  if (highestHeld_.size() != spec_.keys.size()) highestHeld_.assign(spec_.keys.size(), {});
+  HighestHeld& h = highestHeld_[static_cast<size_t>(key)];
+  if (h.hold != holds_) {
+    if (h.looked != holds_) {
+      h.looked = holds_;
+      return false;
+    }
+    // Key 0's entries are the records' own (a record outside key 0 lies above them, under x'FF').
+    std::unique_ptr<Statement>& s = key == 0 ? highestRecord_ : highestEntry_;
+    if (!s)
+      s = std::make_unique<Statement>(db_, key == 0 ? "SELECT entry FROM records WHERE entry >= ?1 AND entry < ?2 "
+                                                      "ORDER BY entry DESC LIMIT 1"
+                                                    : "SELECT entry FROM key_entries WHERE entry >= ?1 AND entry < ?2 "
+                                                      "ORDER BY entry DESC LIMIT 1");
+    if (!*s) {
+      s.reset();
+      return false;
+    }
+    ResetGuard g{s->get()};
+    const char bounds[2] = {static_cast<char>(key), static_cast<char>(key + 1)};
+    sqlite3_bind_blob(s->get(), 1, bounds, 1, SQLITE_STATIC);
+    sqlite3_bind_blob(s->get(), 2, bounds + 1, 1, SQLITE_STATIC);
+    const int rc = sqlite3_step(s->get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    h.any = rc == SQLITE_ROW;
+    if (h.any)
+      h.entry.assign(static_cast<const char*>(sqlite3_column_blob(s->get(), 0)),
+                     static_cast<size_t>(sqlite3_column_bytes(s->get(), 0)));
+    h.hold = holds_;
+  }
+  return !h.any || stored > h.entry;
 }
 
 int16_t RecordFile::ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t count,

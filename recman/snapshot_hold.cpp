@@ -64,6 +64,7 @@ void RecordFile::HoldSnapshot() {
     return;
   }
   held_ = true;
+  ++holds_;
   ++liveCursors_;
 }
 

@@ -27,12 +27,16 @@ constexpr size_t kNodeBytes = 64;
 // file, none when deleted); a stored record the transaction rewrites keeps the image and primary
 // entry it had (reads) and the entries it held of the other keys whose entries the set keeps
 // (dropped; a worked-out key's are worked out from the image read), so that End works out every
-// change from these tables alone.
+// change from these tables alone. A live record's primary entry is its key-0 entry (the key's
+// number byte first), so key 0's entries are read from the records by their index on it rather
+// than kept twice: each insert then writes one statement where it wrote two.
 const char* const kPrivateSetup =
     "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF; PRAGMA temp_store=FILE;"
     "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
+    "CREATE INDEX set.records_entry ON records(primary_entry);"
     "CREATE TABLE set.reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL, primary_entry BLOB NOT NULL);"
-    // Entries with their key number as a leading byte: one key is one range, in key order.
+    // Entries of the keys after key 0 with their key number as a leading byte: one key is one
+    // range, in key order.
     "CREATE TABLE set.entries(entry BLOB PRIMARY KEY, position INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE set.dropped(entry BLOB PRIMARY KEY, position INTEGER NOT NULL, primary_entry BLOB NOT NULL) "
     "WITHOUT ROWID;";
@@ -75,12 +79,14 @@ const char* const kSetTakeWorkedEntriesSql =
 const char* const kSetTakeRowsSql =
     "DELETE FROM main.records WHERE entry IN (SELECT d.primary_entry FROM set.reads d "
     "JOIN set.records r ON r.position = d.position WHERE r.primary_entry IS NOT d.primary_entry)";
-// Rows on key 0 in key order (from the set's key-0 entries), then rows outside key 0 (a null
-// key 0, or a file without keys: their primary entries begin with a byte above every key number).
+// Rows on key 0 in key order (by the records' index on their primary entry), then rows outside
+// key 0 (a null key 0, or a file without keys: their primary entries begin with a byte above every
+// key number).
 const char* const kSetPutKeyedRowsSql =
-    "INSERT INTO main.records(entry, position, data) SELECT n.entry, r.position, r.image "
-    "FROM set.entries n JOIN set.records r ON r.position = n.position LEFT JOIN set.reads d ON d.position = n.position "
-    "WHERE n.entry >= x'00' AND n.entry < x'01' AND d.primary_entry IS NOT n.entry";
+    "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
+    "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
+    "WHERE r.primary_entry >= x'00' AND r.primary_entry < x'01' AND d.primary_entry IS NOT r.primary_entry "
+    "ORDER BY r.primary_entry";
 const char* const kSetPutUnkeyedRowsSql =
     "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
     "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
@@ -90,7 +96,8 @@ const char* const kSetPutEntriesSql =
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
     "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = n.entry AND o.position = n.position "
     "AND o.primary_entry = r.primary_entry)";
-// Sorted first, so that the entries go into the key's b-tree in its order.
+// Sorted first, so that the entries go into the key's b-tree in its order. (SQLite flattens the
+// inner select and works each entry out twice; kept apart by an OFFSET, it cost more.)
 const char* const kSetPutWorkedEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
     "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
@@ -122,6 +129,16 @@ void SetEntryFunction(sqlite3_context* context, int, sqlite3_value** values) {
   thread_local std::string entry;
   file->StoredEntryOf(key, image, static_cast<uint32_t>(sqlite3_value_int64(values[2])), entry);
   sqlite3_result_blob(context, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
+}
+
+// The records a set in its private database adds with one statement: a statement's own work (its
+// cursors opened and closed, its end) was as much as its row's.
+constexpr size_t kAddBatch = 64;
+
+std::string AddManySql() {
+  std::string sql = "INSERT INTO set.records(position, image, created, primary_entry) VALUES ";
+  for (size_t i = 0; i < kAddBatch; ++i) sql += i == 0 ? "(?,?,?,?)" : ",(?,?,?,?)";
+  return sql;
 }
 
 // Names of attached sets, unique in the process (a file's connection may carry several sets).
@@ -193,6 +210,8 @@ struct WriteSet::Private {
   struct Statements {
     std::unique_ptr<Statement> has, find, add, put, read, drop, holder, erase, entry, forward, backward, all, images;
     std::unique_ptr<Statement> seek[4];
+    std::unique_ptr<Statement> primaryHolder, addMany;
+    std::unique_ptr<Statement> primarySeek[4];
   };
   std::unique_ptr<Statements> st = std::make_unique<Statements>();
   std::string scratch, bound;
@@ -271,6 +290,16 @@ struct WriteSet::Private {
                      "ORDER BY entry DESC LIMIT 1") &&
         p(t.seek[3], "SELECT entry, position FROM set.entries WHERE entry < ?1 AND entry >= ?2 "
                      "ORDER BY entry DESC LIMIT 1") &&
+        p(t.addMany, AddManySql().c_str()) &&
+        p(t.primaryHolder, "SELECT position FROM set.records WHERE primary_entry = ?1") &&
+        p(t.primarySeek[0], "SELECT primary_entry, position FROM set.records WHERE primary_entry >= ?1 "
+                            "AND primary_entry < ?3 ORDER BY primary_entry LIMIT 1") &&
+        p(t.primarySeek[1], "SELECT primary_entry, position FROM set.records WHERE primary_entry > ?1 "
+                            "AND primary_entry < ?3 ORDER BY primary_entry LIMIT 1") &&
+        p(t.primarySeek[2], "SELECT primary_entry, position FROM set.records WHERE primary_entry <= ?1 "
+                            "AND primary_entry >= ?2 ORDER BY primary_entry DESC LIMIT 1") &&
+        p(t.primarySeek[3], "SELECT primary_entry, position FROM set.records WHERE primary_entry < ?1 "
+                            "AND primary_entry >= ?2 ORDER BY primary_entry DESC LIMIT 1") &&
         p(t.all, "SELECT r.position, r.image, r.created, d.image FROM set.records r "
                  "LEFT JOIN set.reads d ON d.position = r.position ORDER BY r.position") &&
         p(t.images, "SELECT image FROM set.records WHERE image IS NOT NULL");
@@ -325,7 +354,8 @@ int16_t WriteSet::Spill() {
   for (size_t k = 1; k < spec.keys.size(); ++k) worked_[k] = spec.keys[k].Duplicates();
   for (auto& [position, image] : read_)
     if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
-  for (size_t k = 0; k < entries_.size(); ++k)
+  // Key 0's entries are the records' primary entries, moved with them above.
+  for (size_t k = 1; k < entries_.size(); ++k)
     for (auto& [entry, position] : entries_[k]) {
       if (Worked(static_cast<int>(k))) continue;
       KeyedEntry(static_cast<int>(k), entry, db_->scratch);
@@ -375,7 +405,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
 
 bool WriteSet::Has(uint32_t position) {
   if (!db_) return records_.count(position) != 0;
-  if (Outside(position)) return false;
+  if (Outside(position) || AddPending() != 0) return false;
   sqlite3_stmt* s = db_->st->has->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -390,7 +420,7 @@ WriteSet::Own WriteSet::Find(uint32_t position, std::string& image) {
     image = *it->second;
     return Own::kImage;
   }
-  if (Outside(position)) return Own::kNone;
+  if (Outside(position) || AddPending() != 0) return Own::kNone;
   sqlite3_stmt* s = db_->st->find->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -424,7 +454,21 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
     }
     return first == First::kNo ? int16_t(0) : Grew(bytes);
   }
-  sqlite3_stmt* s = (first == First::kNo ? db_->st->put : db_->st->add)->get();
+  if (first != First::kNo) {
+    // Added in batches; every read of the records writes the batch first.
+    if (pending_.size() <= pendingCount_) pending_.resize(pendingCount_ + 1);
+    Pending& a = pending_[pendingCount_++];
+    a.position = position;
+    a.created = first == First::kCreated;
+    a.live = image.has_value();
+    if (image) {
+      a.image.assign(*image);
+      PrimaryOf(position, *image, a.primary);
+    }
+    return pendingCount_ == kAddBatch ? AddPending() : int16_t(0);
+  }
+  if (int16_t st = AddPending()) return st;
+  sqlite3_stmt* s = db_->st->put->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
   if (image) {
@@ -432,8 +476,37 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
     PrimaryOf(position, *image, db_->bound);
     BindBlob(s, 4, db_->bound);
   }
-  if (first != First::kNo) sqlite3_bind_int(s, 3, first == First::kCreated ? 1 : 0);
   return Failed(Done(s));
+}
+
+int16_t WriteSet::AddPending() {
+  if (pendingCount_ == 0) return 0;
+  const size_t count = pendingCount_;
+  pendingCount_ = 0;
+  auto bind = [](sqlite3_stmt* s, int at, const Pending& a) {
+    sqlite3_bind_int64(s, at, a.position);
+    if (a.live) {
+      BindBlob(s, at + 1, a.image);
+      BindBlob(s, at + 3, a.primary);
+    } else {
+      sqlite3_bind_null(s, at + 1);
+      sqlite3_bind_null(s, at + 3);
+    }
+    sqlite3_bind_int(s, at + 2, a.created ? 1 : 0);
+  };
+  if (count == kAddBatch) {
+    sqlite3_stmt* s = db_->st->addMany->get();
+    Reset r{s};
+    for (size_t i = 0; i < count; ++i) bind(s, static_cast<int>(4 * i + 1), pending_[i]);
+    return Failed(Done(s));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    sqlite3_stmt* s = db_->st->add->get();
+    Reset r{s};
+    bind(s, 1, pending_[i]);
+    if (int16_t st = Done(s)) return Failed(st);
+  }
+  return 0;
 }
 
 int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
@@ -465,8 +538,11 @@ bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position
     position = it->second;
     return true;
   }
+  // A set whose entries of the key all lie below this one holds no record with it: a bulk insert
+  // in key order never looks.
+  if (NoEntryAbove(key, Seek::kEqual, entry) || AddPending() != 0) return false;
   KeyedEntry(key, entry, db_->scratch);
-  sqlite3_stmt* s = db_->st->holder->get();
+  sqlite3_stmt* s = (key == 0 ? db_->st->primaryHolder : db_->st->holder)->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   if (!Row(s)) return false;
@@ -480,7 +556,8 @@ int16_t WriteSet::EraseEntry(int key, const std::string& entry) {
     entries_[static_cast<size_t>(key)].erase(entry);
     return 0;
   }
-  if (Worked(key)) return 0;
+  // Key 0's entry goes with the record's primary entry, which Put writes.
+  if (key == 0 || Worked(key)) return 0;
   KeyedEntry(key, entry, db_->scratch);
   sqlite3_stmt* s = db_->st->erase->get();
   Reset r{s};
@@ -498,7 +575,7 @@ int16_t WriteSet::PutEntry(int key, std::string entry, uint32_t position) {
     auto [it, added] = entries_[static_cast<size_t>(key)].insert_or_assign(std::move(entry), position);
     return added ? Grew(bytes) : int16_t(0);
   }
-  if (Worked(key)) return 0;
+  if (key == 0 || Worked(key)) return 0;
   KeyedEntry(key, entry, db_->scratch);
   sqlite3_stmt* s = db_->st->entry->get();
   Reset r{s};
@@ -535,8 +612,10 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
     position = it->second;
     return true;
   }
-  if (Worked(key) && Failed(WorkEntries(key)) != 0) return false;
-  if (NoEntryAbove(key, seek, from)) return false;
+  if (Worked(key) && (AddPending() != 0 || Failed(WorkEntries(key)) != 0)) return false;
+  // Told before the records waiting are written: a walk along key 0 past the records it updates
+  // finds none of its own ahead at each step, and leaves them waiting.
+  if (NoEntryAbove(key, seek, from) || AddPending() != 0) return false;
   int i = 0;
   switch (seek) {
     case Seek::kEqual:
@@ -556,7 +635,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
   KeyedEntry(key, from, db_->scratch);
   db_->bound.assign(1, static_cast<char>(key));
   db_->bound.push_back(static_cast<char>(key + 1));
-  sqlite3_stmt* s = db_->st->seek[i]->get();
+  sqlite3_stmt* s = (key == 0 ? db_->st->primarySeek[i] : db_->st->seek[i])->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   BindBlob(s, 2, std::string_view(db_->bound).substr(0, 1));
@@ -599,6 +678,7 @@ bool WriteSet::Neighbour(uint32_t from, bool forward, uint32_t& position, std::s
     }
     return false;
   }
+  if (AddPending() != 0) return false;
   sqlite3_stmt* s = (forward ? db_->st->forward : db_->st->backward)->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, from);
@@ -619,6 +699,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
     }
     return 0;
   }
+  if (int16_t st = AddPending()) return st;
   sqlite3_stmt* s = db_->st->all->get();
   Reset r{s};
   std::string image, read;
@@ -663,6 +744,7 @@ int16_t WriteSet::WorkEntries(int key) {
 
 int16_t WriteSet::Publish() {
   if (!db_) return 0;
+  if (int16_t st = AddPending()) return st;
   if (failure_) return failure_;
   return Failed(db_->Publish());
 }

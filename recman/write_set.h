@@ -114,6 +114,8 @@ class WriteSet {
 
  private:
   int16_t Spill();
+  // Writes the records added since the last batch into the private database (0 or the failure).
+  int16_t AddPending();
   int16_t Grew(size_t bytes);
   bool Row(sqlite3_stmt* s);
   int16_t Failed(int16_t status);
@@ -160,6 +162,15 @@ class WriteSet {
   std::unique_ptr<Private> db_;
   std::vector<bool> worked_;  // per key, for a set in its private database
   std::string image_;  // ImageAt's answer when spilled
+  // Records added to a set in its private database, not written there yet (their strings reused).
+  struct Pending {
+    uint32_t position = 0;
+    bool created = false;
+    bool live = false;
+    std::string image, primary;
+  };
+  std::vector<Pending> pending_;
+  size_t pendingCount_ = 0;
 };
 
 }  // namespace recman

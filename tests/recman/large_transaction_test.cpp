@@ -321,6 +321,17 @@ TEST_F(RecmanSetEnd, RecmanSetStatementsWriteWhatTheRecordByRecordPathWrites) {
          for (int32_t id = 21; id <= 60; ++id) s.Insert(id, "n" + std::to_string(id % 5));
        },
        kOpEndTransaction, 0},
+      // Longer than the runs of records a set writes into its private database at once: the last
+      // ones, not written there yet, read and written again.
+      {"inserts past a run, then writes of the last ones", IdAndNameSpec, 5,
+       [](Script& s) {
+         for (int32_t id = 6; id <= 150; ++id) s.Insert(id, "n" + std::to_string(id % 5));
+         s.Touch(150, 't');
+         s.Insert(149, "again");
+         s.Update(149, 300, "moved");
+         s.Delete(148);
+       },
+       kOpEndTransaction, 0},
       {"updates moving key 0 and renaming", IdAndNameSpec, 30,
        [](Script& s) {
          for (int32_t id = 1; id <= 30; ++id) {
