@@ -183,6 +183,7 @@ struct TzvReferenceDecl {
   int Index = 0;
   std::array<const char*, kMaxKeyFields> Key{};
   bool Owned = false;
+  bool KeepsKey = false;
 };
 
 // Checks the references of a layout: each names a field of the layout (its naming field and every
