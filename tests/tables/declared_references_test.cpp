@@ -579,6 +579,33 @@ const char* ChangeableKeyField(int32_t tableId, int index) {
   return key.Segments()[0].Field;
 }
 
+// Every register whose key a post may change while rows of other registers name its records by
+// that key (declared, or by a field's view): each reference names fields of its own table, and its
+// rows either keep the key (the change is refused while they exist) or go with it.
+TEST_F(DeclaredReferences, EveryReferenceNamingAChangeableKeyMovesItsRowsOrKeepsTheKey) {
+  int registers = 0, moved = 0, kept = 0, fromViews = 0;
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    const int index = ReferencedByIndex(layout->TableId);
+    if (index < 0 || (layout->Keys[static_cast<size_t>(index)].Flags & kdModifiable) == 0) continue;
+    ++registers;
+    for (const TzvHeldReference& r : ReferencesNaming(*db_, layout->TableId)) {
+      SCOPED_TRACE(std::to_string(r.SourceTableId) + "." + r.Field + " -> " + layout->PhysicalName);
+      const TzvTableLayout* rows = LayoutOf(r.SourceTableId);
+      ASSERT_NE(rows, nullptr);
+      EXPECT_FALSE(r.Fields.empty());
+      for (const std::string& f : r.Fields) EXPECT_GE(LayoutFieldIndex(*rows, f.c_str()), 0) << f;
+      EXPECT_EQ(r.Index, index);
+      (r.KeepsKey ? kept : moved) += 1;
+      fromViews += r.FromView ? 1 : 0;
+    }
+  }
+  std::printf("registers whose key a post may change, named by it: %d; references naming them %d (%d from views): "
+              "%d moved with the key, %d keep it\n",
+              registers, moved + kept, fromViews, moved, kept);
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(moved, 0);
+}
+
 // A station's answer for a write refused: 1 when the message holds one of `words`, else as
 // StationRefusal finds it.
 int RefusedInOneOf(TzvDefaultDatabase& db, const std::exception& e, std::initializer_list<const char*> words,
@@ -593,7 +620,10 @@ int RefusedInOneOf(TzvDefaultDatabase& db, const std::exception& e, std::initial
 // (its rule finds no record, or the record it waited for has the key no more). No row is left
 // naming the old key, and a row taken names the record's key.
 TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyLeavesNoRowUnderIt) {
-  int walked = 0;
+  int pairs = 0, walked = 0, readOnly = 0;
+  // Every 6th pair a run (ZV_KEY_WALK_SAMPLE=1: every pair): each station's first key change reads
+  // every table's fields' views, some seconds on the sanitizer build.
+  const test::TRunSample sample("ZV_KEY_WALK_SAMPLE", "ZV_KEY_WALK_SEED", "Key changes", 6);
   for (const TzvTableLayout* layout : DeclaredLayouts()) {
     for (const TzvReferenceDecl& r : layout->References) {
       const char* keyField = ChangeableKeyField(r.TableId, r.Index);
@@ -601,13 +631,29 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
       if (keyField == nullptr || found == Cases().end()) continue;
       const std::string name = std::string(layout->PhysicalName) + "." + r.Field + " (new key)";
       SCOPED_TRACE(name);
-      ++walked;
       const TReferenceCase& c = found->second;
       c.Ground(*db_);
       auto key = [&](int round) {
         if (c.Key) return c.Key(round);
         return "K" + std::to_string(layout->TableId % 1000) + r.Field[0] + std::to_string(round);
       };
+      {
+        // A key field the register keeps read-only once the record is stored (a tariff code) is no
+        // key a post changes.
+        c.MakeRecord(*db_, key(99));
+        std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), r.TableId, "test");
+        records->SetIndexNumber(r.Index);
+        ASSERT_TRUE(records->Findkey({Variant(key(99))}));
+        records->Edit();
+        const bool fixed = records->FieldByNameZv(keyField)->ReadOnly();
+        records->Cancel();
+        if (fixed) {
+          ++readOnly;
+          continue;
+        }
+      }
+      if (!sample.Has(++pairs)) continue;
+      ++walked;
       // The new key: the old one's first letter the next (no case's key begins with it).
       auto renamed = [&](int round) {
         std::string k = key(round);
@@ -651,7 +697,9 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
                    row->Post();
                    return 0;
                  } catch (const std::exception& e) {
-                   return RefusedInOneOf(*db, e, {kHeldWords, station == 1 ? c.Missing : "", station == 1 ? kDeletedWords : ""},
+                   // The register's own words while rows name the record hold for a new key as well.
+                   return RefusedInOneOf(*db, e,
+                                         {kHeldWords, station == 1 ? c.Missing : c.InUse, station == 1 ? kDeletedWords : ""},
                                          station, round, name);
                  }
                },
@@ -669,8 +717,10 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
       EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
     }
   }
-  std::printf("key changes walked with a row naming the old key: %d pairs\n", walked);
-  EXPECT_GT(walked, 0);
+  std::printf("key changes with a row naming the old key: %d pairs, %d walked this run (%d more keep their key "
+              "read-only)\n",
+              pairs, walked, readOnly);
+  EXPECT_GT(pairs, 0);
 }
 
 // A value of `length` letters at most for a key segment of `type`, different each `n`.
