@@ -36,6 +36,10 @@ struct TReferencedRegisters {
   std::map<std::pair<int32_t, std::string>, const char*> Excused;  // field "" : every field of the table
   // Worked out a table id and class: its references and its share of the figures.
   std::map<std::pair<int32_t, TzvTableClass>, std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures>> Tables;
+  // The same tables' references by the key of a guarded register, held or not (a key change moves
+  // the rows they name), and whether every declared layout's table was worked out.
+  std::map<std::pair<int32_t, TzvTableClass>, std::vector<TzvHeldReference>> Naming;
+  bool AllWorkedOut = false;
 };
 
 TReferencedRegisters& Referenced() {
@@ -79,8 +83,10 @@ std::vector<std::string> ViewKeyFields(TzvField& field, const TzvTableLayout& ta
   return names;
 }
 
-// Works out the references of `table` (the registers' lock held).
-std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferencedRegisters& registers, TzvTable& table) {
+// Works out the references of `table` (the registers' lock held); `naming` gets every one by a
+// guarded register's key, held or not.
+std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferencedRegisters& registers, TzvTable& table,
+                                                                     std::vector<TzvHeldReference>& naming) {
   std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> out;
   auto& [held, figures] = out;
   figures.Tables = 1;
@@ -89,7 +95,7 @@ std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferenced
   std::set<std::string> declared;
   if (layout != nullptr)
     for (const TzvReferenceDecl& r : layout->References) {
-      TzvHeldReference h{id, r.Field, {}, r.TableId, r.Index, r.Owned, false};
+      TzvHeldReference h{id, r.Field, {}, r.TableId, r.Index, r.Owned, false, r.KeepsKey};
       for (const char* k : r.Key)
         if (k != nullptr) h.Fields.emplace_back(k);
       if (h.Fields.empty()) h.Fields.emplace_back(r.Field);
@@ -121,6 +127,7 @@ std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferenced
       ++figures.NoKey;
       continue;
     }
+    naming.push_back({id, f.FieldName(), keyFields, target, index->second, false, true});
     if (!kHoldViewReferences) {
       ++figures.LeftUnheld;
       continue;
@@ -131,6 +138,8 @@ std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferenced
   // Listed by register; a row's holds go by register, then key (NamedRecordsInHoldOrder).
   std::stable_sort(held.begin(), held.end(),
                    [](const TzvHeldReference& a, const TzvHeldReference& b) { return a.TargetTableId < b.TargetTableId; });
+  for (const TzvHeldReference& h : held)
+    if (!h.FromView) naming.push_back(h);
   return out;
 }
 
@@ -161,7 +170,8 @@ const std::vector<TzvHeldReference>& TableReferences(TzvTable& table) {
   const std::lock_guard<std::mutex> lock(registers.Lock);
   const std::pair<int32_t, TzvTableClass> key{table.TableID(), table.TableClass()};
   auto found = registers.Tables.find(key);
-  if (found == registers.Tables.end()) found = registers.Tables.emplace(key, Derive(registers, table)).first;
+  if (found == registers.Tables.end())
+    found = registers.Tables.emplace(key, Derive(registers, table, registers.Naming[key])).first;
   // A map's entries stay where they are as others are added.
   return found->second.first;
 }
@@ -184,6 +194,27 @@ std::vector<TzvHeldReference> HeldReferences(TzvDatabase& database) {
     all.insert(all.end(), references.begin(), references.end());
   }
   return all;
+}
+
+std::vector<TzvHeldReference> ReferencesNaming(TzvDatabase& database, int32_t targetTableId) {
+  TReferencedRegisters& registers = Referenced();
+  bool all = false;
+  {
+    const std::lock_guard<std::mutex> lock(registers.Lock);
+    all = registers.AllWorkedOut;
+  }
+  if (!all) {
+    (void)HeldReferences(database);
+    const std::lock_guard<std::mutex> lock(registers.Lock);
+    registers.AllWorkedOut = true;
+  }
+  const std::lock_guard<std::mutex> lock(registers.Lock);
+  std::vector<TzvHeldReference> naming;
+  std::set<std::pair<int32_t, std::string>> seen;  // a table worked out for two classes names it once
+  for (const auto& [key, references] : registers.Naming)
+    for (const TzvHeldReference& r : references)
+      if (r.TargetTableId == targetTableId && seen.emplace(r.SourceTableId, r.Field).second) naming.push_back(r);
+  return naming;
 }
 
 TzvReferenceFigures ReferenceFigures() {

@@ -55,6 +55,7 @@ struct TzvHeldReference {
   int Index = 0;
   bool Owned = false;     // a line of the record (TzvReferenceDecl::Owned)
   bool FromView = false;  // given by the field's view, not declared
+  bool KeepsKey = false;  // the record's key does not change while such a row names it
 };
 
 // How the fields' views name registers, over the tables whose references were worked out.
@@ -87,6 +88,12 @@ const std::vector<TzvHeldReference>& TableReferences(TzvTable& table);
 // table opened on `database` (their files there) to read its fields' views. For a check that walks
 // them all. Raises what an open raises.
 std::vector<TzvHeldReference> HeldReferences(TzvDatabase& database);
+
+// Every reference naming a record of `targetTableId` by the key its declarations name it by,
+// held or not: the declared ones and those the fields' views give, over every declared layout whose
+// class is registered. The first call of a process opens each table on `database` once to read its
+// fields' views (raising what an open raises); later calls answer from what was worked out.
+std::vector<TzvHeldReference> ReferencesNaming(TzvDatabase& database, int32_t targetTableId);
 
 // The figures of the tables worked out so far (all of them after HeldReferences).
 TzvReferenceFigures ReferenceFigures();

@@ -183,6 +183,9 @@ struct TzvReferenceDecl {
   int Index = 0;
   std::array<const char*, kMaxKeyFields> Key{};
   bool Owned = false;
+  // The row is a posted one the record's delete refuses on: the record's key does not change while
+  // such a row names it. Every other reference's rows get the record's new key.
+  bool KeepsKey = false;
 };
 
 // Checks the references of a layout: each names a field of the layout (its naming field and every

@@ -572,6 +572,10 @@ private:
   void StorePost();
   // The holds of RunPostOperation, in the transaction open on the table's database.
   void HoldNamedRecords();
+  // The write of InternalPost. An edit changing the key by which rows of other registers name the
+  // record gives those rows the new key, or is refused while a row that keeps the key names it, in
+  // one transaction holding the record (zv_table_key_change.cpp).
+  void WriteCarryingKeyChange();
   // A write refused for a duplicate key (`cause`, status 5) of a record that passed its validation
   // before this post: the validation is asked again, once a post, now that the other user's row is
   // stored, and its refusal raised in its words with the status kept (RaiseTakenByAnotherUser).

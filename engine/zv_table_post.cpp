@@ -319,7 +319,7 @@ void TzvTable::Post() {
 
 void TzvTable::InternalPost() {
   fInternalPostExecuted = true;
-  InternalAddRecord(TDataSet::ActiveBuffer(), false);
+  WriteCarryingKeyChange();
   fPostState = State();
   DoExternalDatabaseInsertEditDelete(false);
   if (State() == dsInsert) {

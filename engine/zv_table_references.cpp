@@ -2,6 +2,7 @@
 // name held at its delete (engine/record_references.h).
 #include "engine/database.h"
 #include "engine/other_user_refusals.h"
+#include "engine/own_transaction.h"
 #include "engine/record_manager_call.h"
 #include "engine/record_references.h"
 #include "engine/table_state.h"
@@ -9,22 +10,6 @@
 #include "engine/zv_table.h"
 
 namespace zv {
-
-namespace {
-
-// Runs `work` in a transaction on `database` (nested in the caller's when one is open); a failure
-// rolls back and goes on unchanged.
-template <class F>
-void InOwnTransaction(TzvDatabase& database, F&& work) {
-  database.StartTransaction();
-  TzvTableState undo;
-  undo.OnExit([&database] { database.Rollback(); });
-  work();
-  undo.KeepChanges();
-  database.Commit();
-}
-
-}  // namespace
 
 void TzvTable::HoldNamedRecords() {
   std::string gone;  // the register of a record deleted by the user this one waited for

@@ -58,7 +58,8 @@ constexpr TzvKeyDecl kAPTransKeys[] = {
 }  // namespace
 
 // A ledger entry names its vendor by number; the vendor's delete is refused while entries name him.
-constexpr TzvReferenceDecl kAPTransReferences[] = {{"Vendor", IDTABLEAPVENDORS, _TTableAPVendor::kByNumber}};
+constexpr TzvReferenceDecl kAPTransReferences[] = {
+    {"Vendor", IDTABLEAPVENDORS, _TTableAPVendor::kByNumber, {}, false, /*KeepsKey=*/true}};
 
 constinit const TzvTableLayout kAPTransLayout{
     .PhysicalName = "APTRANS", .TableId = IDTABLEAPTRANSACTIONS, .DisplayName = "Lánardrottnahreyfingar",

@@ -11,6 +11,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_account.h"
 
 namespace zv {
 
@@ -63,10 +64,14 @@ ZV_TABLE_CLASS(_TTableGLBankStatementBalance, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGLBankTransactionKey, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGLBankTransactionKeySetup, kTzvTableClass);
 
+// A mapping is the account's own: the account's delete takes it, and a new number carries it along.
+constexpr TzvReferenceDecl kGLAccountMappingReferences[] = {
+    {"ZVAccountNumber", IDTABLEGLCHARTOFACCOUNTS, _TTableGLAccount::kByNumber, {}, /*Owned=*/true}};
+
 constinit const TzvTableLayout kGLAccountMappingLayout{
     .PhysicalName = "GLACCMAP", .TableId = IDTABLEGLACCOUNTMAPPING, .DisplayName = "Lyklavörpun",
     .Fields = kGLAuxTablesMappingFields, .Keys = kGLAuxTablesMappingKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGLAccountMappingClass};
+    .Class = &k_TTableGLAccountMappingClass, .References = kGLAccountMappingReferences};
 constinit const TzvTableLayout kGLBankStatementBalanceLayout{
     .PhysicalName = "GLBSMEB", .TableId = IDTABLEGLBANKSTATEMENTBALANCE,
     .DisplayName = "Mánaðarstaða bankayfirlita", .Fields = kStatementFields, .Keys = kStatementKeys,

@@ -15,6 +15,7 @@
 #include "lookups/ledger_lookups.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/account_periods.h"
+#include "tables/gl/gl_account.h"
 
 namespace zv {
 
@@ -53,10 +54,15 @@ constinit const TzvTableLayout kGLAccBalanceLayout{
     .Fields = kBalanceFields, .Keys = kBalanceKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLAccBalanceClass};
 
+// A department link is the account's own: the account's delete takes it, and a new number carries
+// it along.
+constexpr TzvReferenceDecl kGLDimAccountReferences[] = {
+    {"AccountNumber", IDTABLEGLCHARTOFACCOUNTS, _TTableGLAccount::kByNumber, {}, /*Owned=*/true}};
+
 constinit const TzvTableLayout kGLDimAccountLayout{
     .PhysicalName = "GLDIMACC", .TableId = IDTABLEGLDIMACCOUNT, .DisplayName = "Deildir og bókhaldslyklar",
     .Fields = kDimAccountFields, .Keys = kDimAccountKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGLDimAccountClass};
+    .Class = &k_TTableGLDimAccountClass, .References = kGLDimAccountReferences};
 
 _TTableGLAccBalance::_TTableGLAccBalance(TzvDatabase* database)
     : TzvRecordTable(database, kGLAccBalanceLayout) {}

@@ -128,7 +128,8 @@ void MoveBuckets(TzvDefaultDatabase& db, _TTableGLAccBalance& balance, const Buc
 }  // namespace
 
 // A ledger row names its account by number; the account's delete is refused while rows name it.
-constexpr TzvReferenceDecl kGLTransReferences[] = {{"Account", IDTABLEGLCHARTOFACCOUNTS, _TTableGLAccount::kByNumber}};
+constexpr TzvReferenceDecl kGLTransReferences[] = {
+    {"Account", IDTABLEGLCHARTOFACCOUNTS, _TTableGLAccount::kByNumber, {}, false, /*KeepsKey=*/true}};
 
 constinit const TzvTableLayout kGLTransLayout{
     .PhysicalName = "GLTRANS", .TableId = IDTABLEGLTRANSACTIONS, .DisplayName = "Fjárhagsfærslur",

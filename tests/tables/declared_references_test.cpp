@@ -337,6 +337,11 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
        {PayrollGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("DebetAccount", "5010"), "finnst ekki"}},
       {{IDTABLEGLBUDGET, "AccountNumber"},
        {BudgetGround, Record(IDTABLEGLCHARTOFACCOUNTS, "Number"), BudgetRow, "finnst ekki í bókhaldslyklaskrá"}},
+      {{IDTABLEGLDIMACCOUNT, "AccountNumber"},
+       {NoGround, Record(IDTABLEGLCHARTOFACCOUNTS, "Number"), Set("Dim", "10"), "eytt af öðrum notanda"}},
+      {{IDTABLEGLACCOUNTMAPPING, "ZVAccountNumber"},
+       {NoGround, Record(IDTABLEGLCHARTOFACCOUNTS, "Number"), Set("ForeignAccountNumber", "F-1"),
+        "eytt af öðrum notanda"}},
       {{IDTABLEPJTAXCODES, "Employee"},
        {ProjectGround, Record(IDTABLEGEEMPLOYEES, "Number"),
         SetAll({{"JobNumber", "WALK"}, {"ItemCodeForDayTime", "WORK"}}), "Starfsmaður er ekki til.", "tengist við"}},
@@ -568,6 +573,160 @@ TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverF
 constexpr const char* kDeletedWords = "Skjalinu hefur verið eytt af öðrum notanda.";
 // The words of a wait refused (it closed a circle, or ran out): the user's work is rolled back whole.
 constexpr const char* kHeldWords = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
+
+// The field of the register `tableId` that its key `index` is made of, when that key is one field
+// and a post may change it; none otherwise.
+const char* ChangeableKeyField(int32_t tableId, int index) {
+  const TzvTableLayout* layout = LayoutOf(tableId);
+  if (layout == nullptr || index < 0 || static_cast<size_t>(index) >= layout->Keys.size()) return nullptr;
+  const TzvKeyDecl& key = layout->Keys[static_cast<size_t>(index)];
+  if ((key.Flags & kdModifiable) == 0 || key.Segments().size() != 1 || key.Segments()[0].IsPart()) return nullptr;
+  return key.Segments()[0].Field;
+}
+
+// Every register whose key a post may change while rows of other registers name its records by
+// that key (declared, or by a field's view): each reference names fields of its own table, and its
+// rows either keep the key (the change is refused while they exist) or go with it.
+TEST_F(DeclaredReferences, EveryReferenceNamingAChangeableKeyMovesItsRowsOrKeepsTheKey) {
+  int registers = 0, moved = 0, kept = 0, fromViews = 0;
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    const int index = ReferencedByIndex(layout->TableId);
+    if (index < 0 || (layout->Keys[static_cast<size_t>(index)].Flags & kdModifiable) == 0) continue;
+    ++registers;
+    for (const TzvHeldReference& r : ReferencesNaming(*db_, layout->TableId)) {
+      SCOPED_TRACE(std::to_string(r.SourceTableId) + "." + r.Field + " -> " + layout->PhysicalName);
+      const TzvTableLayout* rows = LayoutOf(r.SourceTableId);
+      ASSERT_NE(rows, nullptr);
+      EXPECT_FALSE(r.Fields.empty());
+      for (const std::string& f : r.Fields) EXPECT_GE(LayoutFieldIndex(*rows, f.c_str()), 0) << f;
+      EXPECT_EQ(r.Index, index);
+      (r.KeepsKey ? kept : moved) += 1;
+      fromViews += r.FromView ? 1 : 0;
+    }
+  }
+  std::printf("registers whose key a post may change, named by it: %d; references naming them %d (%d from views): "
+              "%d moved with the key, %d keep it\n",
+              registers, moved + kept, fromViews, moved, kept);
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(moved, 0);
+}
+
+// A station's answer for a write refused: 1 when the message holds one of `words`, else as
+// StationRefusal finds it.
+int RefusedInOneOf(TzvDefaultDatabase& db, const std::exception& e, std::initializer_list<const char*> words,
+                   int station, int round, const std::string& name) {
+  for (const char* w : words)
+    if (*w != 0 && std::string(e.what()).find(w) != std::string::npos) return StationRefusal(db, e, w, station, round);
+  return StationRefusal(db, e, "", station, round, name);
+}
+
+// One user gives a record a new key while another posts a row naming the old one, past its
+// validation, both at once: the row is written first and goes with the key, or is refused in words
+// (its rule finds no record, or the record it waited for has the key no more). No row is left
+// naming the old key, and a row taken names the record's key.
+TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyLeavesNoRowUnderIt) {
+  int pairs = 0, walked = 0, readOnly = 0;
+  // Every 6th pair a run (ZV_KEY_WALK_SAMPLE=1: every pair): each station's first key change reads
+  // every table's fields' views, some seconds on the sanitizer build.
+  const test::TRunSample sample("ZV_KEY_WALK_SAMPLE", "ZV_KEY_WALK_SEED", "Key changes", 6);
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    for (const TzvReferenceDecl& r : layout->References) {
+      const char* keyField = ChangeableKeyField(r.TableId, r.Index);
+      const auto found = Cases().find({layout->TableId, r.Field});
+      if (keyField == nullptr || found == Cases().end()) continue;
+      const std::string name = std::string(layout->PhysicalName) + "." + r.Field + " (new key)";
+      SCOPED_TRACE(name);
+      const TReferenceCase& c = found->second;
+      c.Ground(*db_);
+      auto key = [&](int round) {
+        if (c.Key) return c.Key(round);
+        return "K" + std::to_string(layout->TableId % 1000) + r.Field[0] + std::to_string(round);
+      };
+      {
+        // A key field the register keeps read-only once the record is stored (a tariff code) is no
+        // key a post changes.
+        c.MakeRecord(*db_, key(99));
+        std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), r.TableId, "test");
+        records->SetIndexNumber(r.Index);
+        ASSERT_TRUE(records->Findkey({Variant(key(99))}));
+        records->Edit();
+        const bool fixed = records->FieldByNameZv(keyField)->ReadOnly();
+        records->Cancel();
+        if (fixed) {
+          ++readOnly;
+          continue;
+        }
+      }
+      if (!sample.Has(++pairs)) continue;
+      ++walked;
+      // The new key: the old one's first letter the next (no case's key begins with it).
+      auto renamed = [&](int round) {
+        std::string k = key(round);
+        ++k[0];
+        return k;
+      };
+      auto count = [&](const std::string& k) {
+        std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), layout->TableId, "test");
+        int n = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) n += Unpadded(rows->FieldByNameZv(r.Field)->AsString()) == k;
+        return n;
+      };
+      auto there = [&](const std::string& k) {
+        std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), r.TableId, "test");
+        records->SetIndexNumber(r.Index);
+        return records->Findkey({Variant(k)});
+      };
+      const TTwoUserRounds rounds = RunTwoUserRounds(
+          dir_ / name, TwoUserRounds(),
+          {.Prepare = [&](int round) { c.MakeRecord(*db_, key(round)); },
+           .Station =
+               [&](int round, int station, const std::function<void()>& together) {
+                 auto db = Connect(station == 0 ? "anna" : "bjorn");
+                 try {
+                   if (station == 0) {
+                     std::unique_ptr<TzvTable> records = OpenHigherTable(db.get(), r.TableId, "test");
+                     records->SetIndexNumber(r.Index);
+                     if (!records->Findkey({Variant(key(round))})) return 4;
+                     records->Edit();
+                     together();
+                     records->FieldByNameZv(keyField)->SetAsString(renamed(round));
+                     records->Post();
+                     return 0;
+                   }
+                   std::shared_ptr<TzvTable> row = OpenRows(c, *db, layout->TableId, key(round));
+                   row->Insert();
+                   c.FillRow(*row, key(round));
+                   row->FieldByNameZv(r.Field)->SetAsString(key(round));
+                   together();
+                   row->Validate(nullptr);
+                   row->Post();
+                   return 0;
+                 } catch (const std::exception& e) {
+                   // The register's own words while rows name the record hold for a new key as well.
+                   return RefusedInOneOf(*db, e,
+                                         {kHeldWords, station == 1 ? c.Missing : c.InUse, station == 1 ? kDeletedWords : ""},
+                                         station, round, name);
+                 }
+               },
+           .Check = [&](int round, int first, int second) -> std::string {
+             const bool changed = there(renamed(round));
+             const int underOld = count(key(round)), underNew = count(renamed(round));
+             const bool answered = (first == 0 || first == 1) && (second == 0 || second == 1);
+             if (answered && changed != there(key(round)) && (!changed || underOld == 0) &&
+                 (second != 0 || (changed ? underNew : underOld) == 1))
+               return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + "; key " +
+                    (changed ? "changed" : "kept") + ", rows under the old key " + std::to_string(underOld) +
+                    ", under the new " + std::to_string(underNew);
+           }});
+      EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+    }
+  }
+  std::printf("key changes with a row naming the old key: %d pairs, %d walked this run (%d more keep their key "
+              "read-only)\n",
+              pairs, walked, readOnly);
+  EXPECT_GT(pairs, 0);
+}
 
 // A value of `length` letters at most for a key segment of `type`, different each `n`.
 // A value for a key segment of `type`, `length` bytes in the record (a text keeps one of them for

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,45 @@ TEST_F(Courses, ADeleteTakesItsMaterialSemestersAndMemosAlone) {
   EXPECT_TRUE(EMCourseSemesterExists(*db_, "ENS2", "H24", false));
   EXPECT_FALSE(EMCourseSemesterExists(*db_, "ENS1", "H24", false));
   EXPECT_THROW(EMCourseSemesterExists(*db_, "ENS1", "H24", true), std::exception);
+}
+
+// A course given a new code takes the semesters and material its delete would take along: left
+// under the old code they would name no course, and a course later given that code would take them.
+TEST_F(Courses, ACourseGivenANewCodeTakesItsSemestersAndMaterialAlong) {
+  Item("FEE", 10000);
+  Group("H24", 45352);
+  Teaching("ENS1", "FEE", 0);
+  TzvTable& sem = db_->SharedTable(IDTABLEEMCOURSESEMESTER);
+  sem.Insert();
+  sem.FieldByNameZv("Course")->SetAsString("ENS1");
+  sem.FieldByNameZv("Group")->SetAsString("H24");
+  sem.Post();
+  _TTableEMCourseMaterial mat(db_.get());
+  mat.Open();
+  mat.Insert();
+  mat.FieldByNameZv("Course")->SetAsString("ENS1");
+  mat.FieldByNameZv("Group")->SetAsString("H24");
+  mat.FieldByNameZv("ItemCode")->SetAsString("FEE");
+  mat.Post();
+  auto rows = [&](const char* course) {
+    std::vector<int> n;
+    for (const int32_t tableId : {IDTABLEEMCOURSESEMESTER, IDTABLEEMCOURSEMATERIAL}) {
+      std::unique_ptr<TzvTable> x = OpenHigherTable(db_.get(), tableId, "test");
+      n.push_back(0);
+      for (x->First(); !x->Eof(); x->Next()) n.back() += x->FieldByNameZv("Course")->AsString() == course;
+    }
+    return n;
+  };
+  _TTableEMCourses t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("ENS1")}));
+  t.Edit();
+  t.FieldByNameZv("Courses")->SetAsString("ENS9");
+  t.Post();
+  EXPECT_EQ(rows("ENS1"), std::vector<int>(2, 0));
+  EXPECT_EQ(rows("ENS9"), std::vector<int>(2, 1));
+  EXPECT_TRUE(EMCourseSemesterExists(*db_, "ENS9", "H24", false));
 }
 
 // A course deleted by one desk while another adds a semester or material to it: the row is either

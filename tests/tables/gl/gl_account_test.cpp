@@ -6,12 +6,15 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/table_def.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
 #include "lookups/ledger_lookups.h"
 #include "tables/ge/dimensions.h"
 #include "tables/ge/tax_codes.h"
@@ -315,6 +318,81 @@ TEST_F(ChartOfAccounts, AnAccountWithPostingsKeepsItsNumber) {
       EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
     }
     EXPECT_EQ(AccountExists(*db_, c.From, false), *c.Refusal != 0) << c.From;
+  }
+}
+
+// A new number, posted with or without the card's validation, takes the budgets, mappings and
+// department links its delete would take along; an account with postings keeps its number, refused
+// at the write itself.
+TEST_F(ChartOfAccounts, ANewNumberTakesTheAccountsOwnRowsAlongAndPostingsKeepIt) {
+  ASSERT_EQ(AddAccount("4010", "Sala"), "");
+  ASSERT_EQ(AddAccount("6010", "Húsnæði"), "");
+  Write<_TTableGlTGrans>([](GLTransObject& o) {
+    o.Account->SetAsString("4010");
+    o.Amount->SetAsFloat(-1000);
+  });
+  for (const char* account : {"4010", "6010"}) {
+    Write<_TTableGLBudget>([&](GLBudgetObject& o) {
+      o.AccountNumber->SetAsString(account);
+      o.AccountPeriod->SetAsString("2026");
+    });
+    Write<_TTableGLAccountMapping>([&](GLAccountMappingObject& o) {
+      o.ZVAccountNumber->SetAsString(account);
+      o.ForeignAccountNumber->SetAsString(std::string("F-") + account);
+    });
+    for (const char* dim : {"10", "20"})
+      Write<_TTableGLDimAccount>([&](GLDimAccountObject& o) {
+        o.Dim->SetAsString(dim);
+        o.AccountNumber->SetAsString(account);
+      });
+  }
+  // Ledger rows, budgets, mappings and department links of an account number.
+  auto rows = [&](const std::string& number) {
+    auto count = [&](TzvTable&& t, const char* field) {
+      t.Open();
+      int n = 0;
+      for (t.First(); !t.Eof(); t.Next()) n += _BOff_(t.FieldByNameZv(field)->AsString()) == number;
+      return n;
+    };
+    return std::vector<int>{count(_TTableGlTGrans(db_.get()), "Account"),
+                            count(_TTableGLBudget(db_.get()), "AccountNumber"),
+                            count(_TTableGLAccountMapping(db_.get()), "ZVAccountNumber"),
+                            count(_TTableGLDimAccount(db_.get()), "AccountNumber")};
+  };
+  struct Case {
+    const char* From;
+    const char* To;
+    bool Validated;
+    const char* Refusal;  // empty: saved
+  } cases[] = {
+      {"6010", "6011", true, ""},
+      {"6011", "6012", false, ""},
+      {"4010", "4011", false, "Bókhaldslyklar 4010 er notað í Fjárhagsfærslur og því má ekki breyta lyklinum."},
+  };
+  _TTableGLAccount t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.From);
+    const std::vector<int> before = rows(c.From);
+    ASSERT_TRUE(t.Findkey({Variant(c.From)}));
+    t.Edit();
+    t.Obj().Number->SetAsString(c.To);
+    std::string refusal;
+    try {
+      if (c.Validated) t.Validate(nullptr);
+      t.Post();
+    } catch (const EzvDatabaseError& e) {
+      refusal = e.Message;
+      t.Cancel();
+    }
+    EXPECT_EQ(refusal, c.Refusal);
+    const bool moved = *c.Refusal == 0;
+    const std::vector<int> none(4, 0);
+    EXPECT_EQ(rows(c.From), moved ? none : before);
+    EXPECT_EQ(rows(c.To), moved ? before : none);
+    EXPECT_EQ(AccountExists(*db_, c.From, false), !moved);
+    EXPECT_EQ(AccountExists(*db_, c.To, false), moved);
   }
 }
 
