@@ -77,7 +77,8 @@ void AppendFloat(std::string& out, double value, bool single) {
   char text[64];
   std::to_chars_result r = single ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
                                   : std::to_chars(text, text + sizeof text, value);
-  out.append(text, r.ptr);
+  // By length: appending a pair of pointers goes through the string's general replace.
+  out.append(text, static_cast<size_t>(r.ptr - text));
 }
 
 // The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
@@ -149,7 +150,7 @@ int64_t StoredInteger(G g, const uint8_t* p, int size) {
 
 void AppendInteger(std::string& out, int32_t v) {
   char text[16];
-  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+  out.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
 }
 
 // The quoted ISO 8601 universal-time text of a date-time.
@@ -355,7 +356,10 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
             const bool v = plan.Group == G::B1 ? p[0] != 0 : Stored<int32_t>(p, plan.Size) != 0;
             if ((written = !(plan.OmitZero && !v))) {
               pair();
-              out += v ? "true" : "false";
+              if (v)
+                out.append("true", 4);
+              else
+                out.append("false", 5);
             }
             break;
           }
