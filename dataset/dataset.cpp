@@ -592,7 +592,10 @@ void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
   }
   (void)notifySources;
   if (disableCount_ == 0) {
-    for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->DataEvent(event, info);
+    // A copy, as a source may leave the list while it is told; most data sets have none, and every
+    // record move passes here.
+    if (!dataSources_.empty())
+      for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->DataEvent(event, info);
   } else if ((event == deUpdateState && state_ == dsInactive) || event == deLayoutChange) {
     enableEvent_ = deLayoutChange;
   }

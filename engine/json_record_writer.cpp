@@ -77,7 +77,8 @@ void AppendFloat(std::string& out, double value, bool single) {
   char text[64];
   std::to_chars_result r = single ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
                                   : std::to_chars(text, text + sizeof text, value);
-  out.append(text, r.ptr);
+  // By length: appending a pair of pointers goes through the string's general replace.
+  out.append(text, static_cast<size_t>(r.ptr - text));
 }
 
 // The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
@@ -149,17 +150,21 @@ int64_t StoredInteger(G g, const uint8_t* p, int size) {
 
 void AppendInteger(std::string& out, int32_t v) {
   char text[16];
-  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+  out.append(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, v).ptr - text));
 }
 
-// The ISO 8601 universal-time text of a date-time, quoted; false (nothing appended) outside the
-// years the fixed form covers, which the accessors then write.
-bool AppendIsoDateTime(std::string& out, double dateTime) {
+// The quoted ISO 8601 universal-time text of a date-time.
+constexpr char kIsoDateTimeForm[] = "\"0000-00-00T00:00:00.000Z\"";
+constexpr size_t kIsoDateTimeLength = sizeof kIsoDateTimeForm - 1;
+
+// Makes that text in `text` (kIsoDateTimeLength bytes); false outside the years the fixed form
+// covers, which the accessors then write.
+bool MakeIsoDateTime(char* text, double dateTime) {
   DateTimeParts p;
   if (!TryDecodeDateTime(dateTime, p) || p.Year < 0 || p.Year > 9999) return false;
   // Made in place and appended once: a character at a time cost more than the decoding.
-  char text[] = "\"0000-00-00T00:00:00.000Z\"";
-  auto digits = [&text](int at, int value, int width) {
+  std::memcpy(text, kIsoDateTimeForm, kIsoDateTimeLength);
+  auto digits = [text](int at, int value, int width) {
     for (int i = at + width - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
   };
   digits(1, p.Year, 4);
@@ -169,7 +174,6 @@ bool AppendIsoDateTime(std::string& out, double dateTime) {
   digits(15, p.Min, 2);
   digits(18, p.Sec, 2);
   digits(21, p.MSec, 3);
-  out.append(text, sizeof text - 1);
   return true;
 }
 
@@ -233,14 +237,16 @@ struct TzvJsonRecordWriter::Plan {
   TzvField* Field;
   Kind How;
   std::string Name;  // the quoted name and ':'
+  std::string NextName;  // the same after a comma, for every pair but the first
   G Group;
   int Offset, Size;
   bool OmitZero;      // integer, float and Boolean forms: left out when zero or false
   bool TrimLeading;   // texts: right-justified, shown without their leading blanks
   // Dates and time stamps: the last value written and its text, as neighbouring records often
-  // share them.
+  // share them (kept in place: a stamp differs on nearly every record).
   double LastDateTime = 0;
-  std::string LastText;
+  bool HasLastText = false;
+  char LastText[kIsoDateTimeLength];
 };
 
 namespace {
@@ -262,7 +268,8 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
   TzvFieldList& list = table.zvFieldList();
   for (int i = 0; i < table.zvFieldCount(); ++i) {
     TzvField& f = *list.Fields(i);
-    Plan p{&f, K::Accessors, JsonString(f.FieldName()) + ":", f.Group(), f.RecOffset(), f.DataSize(), false, false, 0, {}};
+    Plan p{&f, K::Accessors, JsonString(f.FieldName()) + ":", {}, f.Group(), f.RecOffset(), f.DataSize(), false, false, 0, false, {}};
+    p.NextName = "," + p.Name;
     const TzvDataTypeTraits& traits = f.Traits();
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
@@ -295,13 +302,13 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
 TzvJsonRecordWriter::~TzvJsonRecordWriter() = default;
 
 bool TzvJsonRecordWriter::AppendDateTime(Plan& plan, double dateTime, std::string& out) {
-  if (plan.LastText.empty() || plan.LastDateTime != dateTime) {
-    std::string text;
-    if (!AppendIsoDateTime(text, dateTime)) return false;
+  if (!plan.HasLastText || plan.LastDateTime != dateTime) {
+    plan.HasLastText = false;
+    if (!MakeIsoDateTime(plan.LastText, dateTime)) return false;
     plan.LastDateTime = dateTime;
-    plan.LastText = std::move(text);
+    plan.HasLastText = true;
   }
-  out += plan.LastText;
+  out.append(plan.LastText, kIsoDateTimeLength);
   return true;
 }
 
@@ -322,10 +329,7 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
   for (Plan& plan : fPlans) {
     const size_t mark = out.size();
     // Starts the pair; the value follows.
-    auto pair = [&] {
-      if (!first) out += ',';
-      out += plan.Name;
-    };
+    auto pair = [&] { out += first ? plan.Name : plan.NextName; };
     bool written = true, done = record != nullptr && plan.How != K::Accessors;
     if (done) {
       const uint8_t* p = record + plan.Offset;
@@ -352,7 +356,10 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
             const bool v = plan.Group == G::B1 ? p[0] != 0 : Stored<int32_t>(p, plan.Size) != 0;
             if ((written = !(plan.OmitZero && !v))) {
               pair();
-              out += v ? "true" : "false";
+              if (v)
+                out.append("true", 4);
+              else
+                out.append("false", 5);
             }
             break;
           }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,20 @@ const std::vector<std::pair<int32_t, int>>& IdIndex() {
   return index;
 }
 
+// Class name to row position, sorted by name (several rows may name one class).
+const std::vector<std::pair<std::string_view, int>>& ClassNameIndex() {
+  static const std::vector<std::pair<std::string_view, int>> index = [] {
+    const auto& rows = Rows();
+    std::vector<std::pair<std::string_view, int>> ix;
+    ix.reserve(rows.size());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+      if (rows[i]->ClassName != nullptr && rows[i]->ClassName[0] != '\0') ix.emplace_back(rows[i]->ClassName, i);
+    std::sort(ix.begin(), ix.end());
+    return ix;
+  }();
+  return index;
+}
+
 std::array<std::atomic<TzvTableClass>, kRowCount>& ClassSlots() {
   static std::array<std::atomic<TzvTableClass>, kRowCount> slots{};
   return slots;
@@ -176,13 +191,15 @@ TzvTableRegistryEntry TableRegistryRowAt(int position) {
 
 int RegisterzvTableClass(TzvTableClass cls) {
   if (cls == nullptr || cls->ClassName.empty()) return 0;
-  const auto& rows = Rows();
+  // Every class registers at start-up: a scan of every row for each would cost the start of every
+  // program more than a short run's own work.
+  const auto& index = ClassNameIndex();
+  const auto [from, to] = std::equal_range(index.begin(), index.end(), std::pair<std::string_view, int>(cls->ClassName, -1),
+                                           [](const auto& a, const auto& b) { return a.first < b.first; });
   int filled = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i]->ClassName != nullptr && cls->ClassName == rows[i]->ClassName) {
-      ClassSlots()[i].store(cls, std::memory_order_release);
-      ++filled;
-    }
+  for (auto it = from; it != to; ++it) {
+    ClassSlots()[static_cast<size_t>(it->second)].store(cls, std::memory_order_release);
+    ++filled;
   }
   return filled;
 }

@@ -541,6 +541,8 @@ protected:
   TzvField* fRecordId = nullptr;
   TzvField* fBookmarkField = nullptr;
   TzvField* fTableIdField = nullptr;
+  // Where those two and the line's sequence number are written directly (DirectCalcIntegerOffset).
+  int fTableIdCalcOfs = -1, fBookmarkCalcOfs = -1, fSeqCalcOfs = -1;
   TzvField* fMemoField = nullptr;
   TzvField* fBlobSize = nullptr;
   TzvField* fBlobOffset = nullptr;
@@ -833,7 +835,9 @@ public:
   void DoCalculateFields();
   // Writes a 4-byte integer calculated field of the record being calculated (buffer: the record
   // buffer the calculation runs on); any other field or state goes through SetAsInteger.
-  void PutCalcInteger(uint8_t* buffer, TzvField& field, int32_t value);
+  void PutCalcInteger(uint8_t* buffer, TzvField& field, int offset, int32_t value);
+  // The offset of a 4-byte integer calculated field in the calculated part; -1 for any other.
+  int DirectCalcIntegerOffset(const TzvField* field) const;
   // The field-change notification of a field's Change.
   void FieldChanged(TzvField& field) override;
   // Value assignment (zv_table_assign.cpp). Every copy runs with field-change handling kept quiet

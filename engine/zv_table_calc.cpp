@@ -153,11 +153,11 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
       anyWanted = true;
       break;
     }
-  if (fTableIdField && fTableIdField->Active()) PutCalcInteger(buffer, *fTableIdField, fTableID);
+  if (fTableIdField && fTableIdField->Active()) PutCalcInteger(buffer, *fTableIdField, fTableIdCalcOfs, fTableID);
   if (fBookmarkField && fBookmarkField->Active()) {
     int32_t pos;
     std::memcpy(&pos, buffer + fBookmarkOfs, 4);
-    PutCalcInteger(buffer, *fBookmarkField, pos);
+    PutCalcInteger(buffer, *fBookmarkField, fBookmarkCalcOfs, pos);
   }
   if (fADateField && fYearYear &&
       (fYearYear->Active() || fYearMonth->Active() || fYearWeek->Active() || fADate->Active())) {
@@ -196,18 +196,25 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
   CalculateLookups(buffer);
 }
 
-void TzvTable::PutCalcInteger(uint8_t* buffer, TzvField& field, int32_t value) {
-  // The table's own integer calculated fields are written straight into the calculated part of
-  // the record, as the field's own setter would write them: this runs for every record read.
-  auto it = fCalcOffsets.find(&field);
+int TzvTable::DirectCalcIntegerOffset(const TzvField* field) const {
+  if (field == nullptr) return -1;
+  auto it = fCalcOffsets.find(field);
   // Both integer groups keep a 4-byte value as a plain 32-bit integer.
-  const TzvDataGroup group = field.Group();
-  if (it == fCalcOffsets.end() || (group != TzvDataGroup::I32 && group != TzvDataGroup::I1) ||
-      field.DataSize() != 4 || State() != dsCalcFields) {
+  const TzvDataGroup group = field->Group();
+  if (it == fCalcOffsets.end() || (group != TzvDataGroup::I32 && group != TzvDataGroup::I1) || field->DataSize() != 4)
+    return -1;
+  return it->second;
+}
+
+void TzvTable::PutCalcInteger(uint8_t* buffer, TzvField& field, int offset, int32_t value) {
+  // The table's own integer calculated fields are written straight into the calculated part of
+  // the record, as the field's own setter would write them, at the offset found at the open: this
+  // runs for every record read.
+  if (offset < 0 || State() != dsCalcFields) {
     field.SetAsInteger(value);
     return;
   }
-  uint8_t* p = buffer + fCalcFieldsOfs + it->second;
+  uint8_t* p = buffer + fCalcFieldsOfs + offset;
   p[0] = 0;  // not null
   std::memcpy(p + 1, &value, 4);
 }
@@ -282,9 +289,9 @@ void TzvTable::CalculateLookups(uint8_t* buffer) {
     return v;
   };
   if (fLineNextSeqNumberField)
-    PutCalcInteger(buffer, *fLineNextSeqNumberField, int32At(kHeadNextSeqOffset));
+    PutCalcInteger(buffer, *fLineNextSeqNumberField, fSeqCalcOfs, int32At(kHeadNextSeqOffset));
   else if (fLineFixedSeqNumberField)
-    PutCalcInteger(buffer, *fLineFixedSeqNumberField, int32At(kLineFixedSeqOffset));
+    PutCalcInteger(buffer, *fLineFixedSeqNumberField, fSeqCalcOfs, int32At(kLineFixedSeqOffset));
   DoOnLookupfields();
   if (OnLookupFields) OnLookupFields(*this);
 }

@@ -527,6 +527,9 @@ void TzvTable::SetPropertyFields() {
     if (f->FieldName() == "Bookmark") fBookmarkField = f.get();
     if (f->FieldName() == "TableIdField") fTableIdField = f.get();
   }
+  fTableIdCalcOfs = DirectCalcIntegerOffset(fTableIdField);
+  fBookmarkCalcOfs = DirectCalcIntegerOffset(fBookmarkField);
+  fSeqCalcOfs = DirectCalcIntegerOffset(fLineNextSeqNumberField ? fLineNextSeqNumberField : fLineFixedSeqNumberField);
 }
 
 void TzvTable::InitBufferPointers() {
@@ -561,6 +564,7 @@ void TzvTable::DestroyFields() {
   fCalcFields.clear();
   fCalcOffsets.clear();
   fRecordId = fBookmarkField = fTableIdField = fMemoField = fBlobSize = fBlobOffset = nullptr;
+  fTableIdCalcOfs = fBookmarkCalcOfs = fSeqCalcOfs = -1;
 }
 
 // ---- close
