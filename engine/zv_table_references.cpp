@@ -1,5 +1,7 @@
-// TzvTable: the records of other registers a row names held at its write, and a record that rows
-// name held at its delete (engine/record_references.h).
+// TzvTable: the records of other registers a row names held at its write and its delete, and a
+// record that rows name held at its delete (engine/record_references.h).
+#include <algorithm>
+
 #include "engine/database.h"
 #include "engine/other_user_refusals.h"
 #include "engine/record_manager_call.h"
@@ -26,13 +28,13 @@ void InOwnTransaction(TzvDatabase& database, F&& work) {
 
 }  // namespace
 
-void TzvTable::HoldNamedRecords() {
+void TzvTable::HoldNamedRecords(const std::vector<TzvNamedRecord>& named) {
   std::string gone;  // the register of a record deleted by the user this one waited for
   bool askAgain = false;
-  for (const TzvNamedRecord& named : NamedRecordsInHoldOrder(*this)) {
-    const TzvHeldReference& reference = *named.Reference;
-    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, named.Key);
-    if (held == TzvHoldResult::Held) continue;
+  for (const TzvNamedRecord& record : named) {
+    const TzvHeldReference& reference = *record.Reference;
+    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
+    if (held == TzvHoldResult::Held || record.AsRead) continue;
     // Gone while this row waited: its delete looked at the rows naming it before this one was
     // written, and none may name it after.
     if (held == TzvHoldResult::Gone && gone.empty()) gone = ReferencedRegisterName(reference.TargetTableId);
@@ -53,22 +55,33 @@ void TzvTable::RunPostOperation() {
   if (fDatabase == nullptr || gRecordHold.Hold == nullptr || TableReferences(*this).empty())
     return TDataSet::RunPostOperation();
   InOwnTransaction(*fDatabase, [this] {
-    HoldNamedRecords();
+    HoldNamedRecords(NamedRecordsInHoldOrder(*this));
     TDataSet::RunPostOperation();
   });
 }
 
 void TzvTable::RunDeleteOperation() {
+  if (fDatabase == nullptr || gRecordHold.Hold == nullptr) return TDataSet::RunDeleteOperation();
+  // The records the row names, as its post holds them: what its delete writes for them (a stock
+  // row's figure rows) names them too.
+  std::vector<TzvNamedRecord> named = NamedRecordsInHoldOrder(*this);
+  for (TzvNamedRecord& record : named) record.AsRead = true;
+  // The record itself when rows name it, in its place of the one order: before the table's own
+  // delete asks whether rows name the record or takes them with it, a row being written under the
+  // record's lock is committed by then, and none is written after.
   const int index = fLayout == nullptr ? -1 : ReferencedByIndex(fLayout->TableId);
-  if (index < 0 || index >= fIndexList.Count() || fDatabase == nullptr || gRecordHold.Hold == nullptr)
-    return TDataSet::RunDeleteOperation();
-  TzvFieldList& fields = fIndexList.Index(index);
-  std::vector<Variant> key;
-  for (int i = 0; i < fields.Count(); ++i) key.push_back(fields.Fields(i)->AsVariant());
+  TzvHeldReference itself;
+  if (index >= 0 && index < fIndexList.Count()) {
+    itself.TargetTableId = fLayout->TableId;
+    itself.Index = index;
+    TzvNamedRecord record{&itself, {}, true};
+    TzvFieldList& fields = fIndexList.Index(index);
+    for (int i = 0; i < fields.Count(); ++i) record.Key.push_back(fields.Fields(i)->AsVariant());
+    named.insert(std::upper_bound(named.begin(), named.end(), record, HeldBefore), std::move(record));
+  }
+  if (named.empty()) return TDataSet::RunDeleteOperation();
   InOwnTransaction(*fDatabase, [&] {
-    // Before the table's own delete asks whether rows name the record or takes them with it: a row
-    // being written under the record's lock is committed by then, and none is written after.
-    (void)gRecordHold.Hold(*this, fLayout->TableId, index, key);
+    HoldNamedRecords(named);
     TDataSet::RunDeleteOperation();
   });
 }
