@@ -234,13 +234,14 @@ bool KeyBefore(const std::vector<Variant>& a, const std::vector<Variant>& b) {
   return a.size() < b.size();
 }
 
-}  // namespace
-
+// Whether `a` comes before `b` in the one order of the holds.
 bool HeldBefore(const TzvNamedRecord& a, const TzvNamedRecord& b) {
   if (a.Reference->TargetTableId != b.Reference->TargetTableId)
     return a.Reference->TargetTableId < b.Reference->TargetTableId;
   return KeyBefore(a.Key, b.Key);
 }
+
+}  // namespace
 
 std::vector<TzvNamedRecord> NamedRecordsInHoldOrder(TzvTable& table) {
   const bool edited = table.State() == dsEdit;

@@ -123,7 +123,4 @@ struct TzvNamedRecord {
 // the same order.
 std::vector<TzvNamedRecord> NamedRecordsInHoldOrder(TzvTable& table);
 
-// Whether `a` comes before `b` in the one order of the holds.
-bool HeldBefore(const TzvNamedRecord& a, const TzvNamedRecord& b);
-
 }  // namespace zv

@@ -1,7 +1,5 @@
 // TzvTable: the records of other registers a row names held at its write and its delete, and a
 // record that rows name held at its delete (engine/record_references.h).
-#include <algorithm>
-
 #include "engine/database.h"
 #include "engine/other_user_refusals.h"
 #include "engine/record_manager_call.h"
@@ -62,23 +60,32 @@ void TzvTable::RunPostOperation() {
 
 void TzvTable::RunDeleteOperation() {
   if (fDatabase == nullptr || gRecordHold.Hold == nullptr) return TDataSet::RunDeleteOperation();
-  // The records the row names, as its post holds them: what its delete writes for them (a stock
-  // row's figure rows) names them too.
-  std::vector<TzvNamedRecord> named = NamedRecordsInHoldOrder(*this);
-  for (TzvNamedRecord& record : named) record.AsRead = true;
-  // The record itself when rows name it, in its place of the one order: before the table's own
-  // delete asks whether rows name the record or takes them with it, a row being written under the
-  // record's lock is committed by then, and none is written after.
+  // Deletes running on this thread: a row taken with another record's delete (its cascade) holds
+  // nothing of its own, as the record deleted first holds itself before them.
+  static thread_local int deleting = 0;
   const int index = fLayout == nullptr ? -1 : ReferencedByIndex(fLayout->TableId);
+  std::vector<TzvNamedRecord> named;
   TzvHeldReference itself;
   if (index >= 0 && index < fIndexList.Count()) {
+    // The record itself when rows name it: before the table's own delete asks whether rows name
+    // the record or takes them with it, a row being written under the record's lock is committed
+    // by then, and none is written after.
     itself.TargetTableId = fLayout->TableId;
     itself.Index = index;
     TzvNamedRecord record{&itself, {}, true};
     TzvFieldList& fields = fIndexList.Index(index);
     for (int i = 0; i < fields.Count(); ++i) record.Key.push_back(fields.Fields(i)->AsVariant());
-    named.insert(std::upper_bound(named.begin(), named.end(), record, HeldBefore), std::move(record));
+    named.push_back(std::move(record));
+  } else if (deleting == 0) {
+    // A row's delete holds the records it names as stored, as its post holds them: what the
+    // delete writes for them (a stock row's figure rows) names them too, and another user's edit
+    // of the row holds them before the row.
+    named = NamedRecordsInHoldOrder(*this);
+    for (TzvNamedRecord& record : named) record.AsRead = true;
   }
+  ++deleting;
+  TzvTableState nested;
+  nested.OnExit([] { --deleting; });
   if (named.empty()) return TDataSet::RunDeleteOperation();
   InOwnTransaction(*fDatabase, [&] {
     HoldNamedRecords(named);
