@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "dataset/field_type.h"
 #include "engine/field_data_type.h"
 #include "engine/field_list.h"
 #include "engine/table_registry.h"
@@ -19,12 +20,11 @@ namespace zv {
 constinit TzvRecordHoldPort gRecordHold;
 
 // Whether the references the fields' views give are held at the post as the declared ones are. A
-// line naming an account, an item or an employee would then lock it to its transaction's end, in
-// the one order of docs/lock-order.md: after its head, the named records by register, then by key.
-// Not yet: a transaction posting several rows (a stock move out of one item and into another)
-// takes them row by row, so two moves in opposite directions wait on each other until one is
-// refused; the rows of one transaction must first be held together, in that order.
-constexpr bool kHoldViewReferences = false;
+// line naming an account, an item or a warehouse locks it to its transaction's end, in the one
+// order of docs/lock-order.md: after its head, the named records by register, then by key, an
+// edit's as read and as now together (NamedRecordsInHoldOrder). Off, a view reference is only
+// counted (LeftUnheld).
+constexpr bool kHoldViewReferences = true;
 
 namespace {
 
@@ -265,19 +265,32 @@ bool KeyBefore(const std::vector<Variant>& a, const std::vector<Variant>& b) {
   return a.size() < b.size();
 }
 
+// Whether `a` comes before `b` in the one order of the holds.
+bool HeldBefore(const TzvNamedRecord& a, const TzvNamedRecord& b) {
+  if (a.Reference->TargetTableId != b.Reference->TargetTableId)
+    return a.Reference->TargetTableId < b.Reference->TargetTableId;
+  return KeyBefore(a.Key, b.Key);
+}
+
 }  // namespace
 
 std::vector<TzvNamedRecord> NamedRecordsInHoldOrder(TzvTable& table) {
+  const bool edited = table.State() == dsEdit;
+  const bool atRest = table.State() == dsBrowse;
   std::vector<TzvNamedRecord> named;
   for (const TzvHeldReference& reference : TableReferences(table)) {
     std::vector<Variant> key = ReferenceKey(table, reference);
-    if (!key.empty()) named.push_back({&reference, std::move(key)});
+    if (!key.empty()) named.push_back({&reference, key, atRest});
+    if (!edited) continue;
+    std::vector<std::string> names{reference.Field};
+    names.insert(names.end(), reference.Fields.begin(), reference.Fields.end());
+    std::vector<Variant> read = table.OldValuesOf(names);
+    if (Blank(read.front())) continue;
+    read.erase(read.begin());
+    if (!key.empty() && !KeyBefore(read, key) && !KeyBefore(key, read)) continue;
+    named.push_back({&reference, std::move(read), true});
   }
-  std::stable_sort(named.begin(), named.end(), [](const TzvNamedRecord& a, const TzvNamedRecord& b) {
-    if (a.Reference->TargetTableId != b.Reference->TargetTableId)
-      return a.Reference->TargetTableId < b.Reference->TargetTableId;
-    return KeyBefore(a.Key, b.Key);
-  });
+  std::stable_sort(named.begin(), named.end(), HeldBefore);
   return named;
 }
 

@@ -110,14 +110,22 @@ int ReferencedByIndex(int32_t tableId);
 // field is blank (no text, or the number 0): such a row names nothing.
 std::vector<Variant> ReferenceKey(TzvTable& table, const TzvHeldReference& reference);
 
-// A record a row names, as its post holds it.
+// A record a row names, as its post or delete holds it.
 struct TzvNamedRecord {
   const TzvHeldReference* Reference;
   std::vector<Variant> Key;
+  // Named as the row was read (what an edit changes away from, what a delete takes away): held so
+  // that the rows its post or delete writes for it find it held already, and whether it is still
+  // there refuses nothing.
+  bool AsRead = false;
 };
 
 // The records the row of `table` names (TableReferences with their keys, blank ones left out), in
-// the one order of the holds (docs/lock-order.md): by register, then by key. Two rows naming the
+// the one order of the holds (docs/lock-order.md): by register, then by key. An edited row names
+// also what it named as read, once each; a row at rest (about to be deleted) names what it stores.
+// A post or delete writes the figure rows of both the old and the new values (a stock row moved
+// to another warehouse moves the stock of each), and those rows name the same records: held
+// together first, two moves in opposite directions take them in one order. Two rows naming the
 // same records in other fields (a ledger row's account and counter-account swapped) take them in
 // the same order.
 std::vector<TzvNamedRecord> NamedRecordsInHoldOrder(TzvTable& table);

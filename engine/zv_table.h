@@ -53,6 +53,7 @@ class TFieldsBaseObject;
 class TzvExternalDatabase;
 struct TzvTableLayout;
 struct TzvStatusPlace;
+struct TzvNamedRecord;
 enum TCompareType : int;
 
 // The class entry of the engine's own table class.
@@ -163,6 +164,8 @@ public:
   // The values of the data fields, in field order, as the record was last read (the old values of
   // a record being edited; none for a new record). zv_table_old_values.cpp.
   std::vector<Variant> OldFieldValues();
+  // The values of the fields named `names` as the record was last read (as OldFieldValues).
+  std::vector<Variant> OldValuesOf(const std::vector<std::string>& names);
   std::function<void(TzvTable&, TzvDatabase*)> OnSetDatabase;
   // Makes `clone` (closed first, then opened) a working copy of this table: its file, index,
   // range and filters. Raises what the clone's open raises.
@@ -572,8 +575,9 @@ private:
   std::string MakeDupStr();
   std::string MakeDeadLockStr(int16_t status);
   void StorePost();
-  // The holds of RunPostOperation, in the transaction open on the table's database.
-  void HoldNamedRecords();
+  // The holds of RunPostOperation and RunDeleteOperation (`named`, in their order), in the
+  // transaction open on the table's database.
+  void HoldNamedRecords(const std::vector<TzvNamedRecord>& named);
   // The write of InternalPost. An edit changing the key by which rows of other registers name the
   // record gives those rows the new key, or is refused while a row that keeps the key names it, in
   // one transaction holding the record (zv_table_key_change.cpp).

@@ -16,4 +16,14 @@ std::vector<Variant> TzvTable::OldFieldValues() {
   return values;
 }
 
+std::vector<Variant> TzvTable::OldValuesOf(const std::vector<std::string>& names) {
+  std::vector<Variant> values;
+  values.reserve(names.size());
+  TDataSetState saved = SetTempState(dsOldValue);
+  TzvTableState state;
+  state.OnExit([&] { RestoreState(saved); });
+  for (const std::string& name : names) values.push_back(FieldByNameZv(name)->AsVariant());
+  return values;
+}
+
 }  // namespace zv

@@ -1,5 +1,5 @@
-// TzvTable: the records of other registers a row names held at its write, and a record that rows
-// name held at its delete (engine/record_references.h).
+// TzvTable: the records of other registers a row names held at its write and its delete, and a
+// record that rows name held at its delete (engine/record_references.h).
 #include "engine/database.h"
 #include "engine/other_user_refusals.h"
 #include "engine/own_transaction.h"
@@ -11,13 +11,13 @@
 
 namespace zv {
 
-void TzvTable::HoldNamedRecords() {
+void TzvTable::HoldNamedRecords(const std::vector<TzvNamedRecord>& named) {
   std::string gone;  // the register of a record deleted by the user this one waited for
   bool askAgain = false;
-  for (const TzvNamedRecord& named : NamedRecordsInHoldOrder(*this)) {
-    const TzvHeldReference& reference = *named.Reference;
-    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, named.Key);
-    if (held == TzvHoldResult::Held) continue;
+  for (const TzvNamedRecord& record : named) {
+    const TzvHeldReference& reference = *record.Reference;
+    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
+    if (held == TzvHoldResult::Held || record.AsRead) continue;
     // Gone while this row waited: its delete looked at the rows naming it before this one was
     // written, and none may name it after.
     if (held == TzvHoldResult::Gone && gone.empty()) gone = ReferencedRegisterName(reference.TargetTableId);
@@ -38,22 +38,42 @@ void TzvTable::RunPostOperation() {
   if (fDatabase == nullptr || gRecordHold.Hold == nullptr || TableReferences(*this).empty())
     return TDataSet::RunPostOperation();
   InOwnTransaction(*fDatabase, [this] {
-    HoldNamedRecords();
+    HoldNamedRecords(NamedRecordsInHoldOrder(*this));
     TDataSet::RunPostOperation();
   });
 }
 
 void TzvTable::RunDeleteOperation() {
+  if (fDatabase == nullptr || gRecordHold.Hold == nullptr) return TDataSet::RunDeleteOperation();
+  // Deletes running on this thread: a row taken with another record's delete (its cascade) holds
+  // nothing of its own, as the record deleted first holds itself before them.
+  static thread_local int deleting = 0;
   const int index = fLayout == nullptr ? -1 : ReferencedByIndex(fLayout->TableId);
-  if (index < 0 || index >= fIndexList.Count() || fDatabase == nullptr || gRecordHold.Hold == nullptr)
-    return TDataSet::RunDeleteOperation();
-  TzvFieldList& fields = fIndexList.Index(index);
-  std::vector<Variant> key;
-  for (int i = 0; i < fields.Count(); ++i) key.push_back(fields.Fields(i)->AsVariant());
+  std::vector<TzvNamedRecord> named;
+  TzvHeldReference itself;
+  if (index >= 0 && index < fIndexList.Count()) {
+    // The record itself when rows name it: before the table's own delete asks whether rows name
+    // the record or takes them with it, a row being written under the record's lock is committed
+    // by then, and none is written after.
+    itself.TargetTableId = fLayout->TableId;
+    itself.Index = index;
+    TzvNamedRecord record{&itself, {}, true};
+    TzvFieldList& fields = fIndexList.Index(index);
+    for (int i = 0; i < fields.Count(); ++i) record.Key.push_back(fields.Fields(i)->AsVariant());
+    named.push_back(std::move(record));
+  } else if (deleting == 0) {
+    // A row's delete holds the records it names as stored, as its post holds them: what the
+    // delete writes for them (a stock row's figure rows) names them too, and another user's edit
+    // of the row holds them before the row.
+    named = NamedRecordsInHoldOrder(*this);
+    for (TzvNamedRecord& record : named) record.AsRead = true;
+  }
+  ++deleting;
+  TzvTableState nested;
+  nested.OnExit([] { --deleting; });
+  if (named.empty()) return TDataSet::RunDeleteOperation();
   InOwnTransaction(*fDatabase, [&] {
-    // Before the table's own delete asks whether rows name the record or takes them with it: a row
-    // being written under the record's lock is committed by then, and none is written after.
-    (void)gRecordHold.Hold(*this, fLayout->TableId, index, key);
+    HoldNamedRecords(named);
     TDataSet::RunDeleteOperation();
   });
 }

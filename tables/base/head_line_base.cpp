@@ -489,6 +489,19 @@ void _BaseLineTable::RunPostOperation() {
   });
 }
 
+void _BaseLineTable::RunDeleteOperation() {
+  // A line taken with its head's delete leaves the head alone.
+  if (SkipRefreshHead || fMasterTable == nullptr || fMasterTable->InDeleteProcess() || Database() == nullptr ||
+      TableReferences(*this).empty()) {
+    _TBaseVariationTable::RunDeleteOperation();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    THeadFirst head(*this);
+    _TBaseVariationTable::RunDeleteOperation();
+  });
+}
+
 void _BaseLineTable::InternalPost() {
   bool headWritten = false;
   // A head written in the rolled-back transaction is read again.

@@ -139,6 +139,8 @@ protected:
   // A line whose layout declares references holds its head before the records it names, as a new
   // line's post does (its number is drawn before them): heads before the rows they name.
   void RunPostOperation() override;
+  // Its delete the same: the head before the records the line names (its delete writes the head).
+  void RunDeleteOperation() override;
   // Gives the line the fixed number (a line given another head takes the number that head gives
   // its next line); nothing without a line filler.
   void SetLineFixedSeqNumber(uint32_t number);

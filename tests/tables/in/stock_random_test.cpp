@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -21,6 +22,7 @@
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
 #include "tests/support/station_refusals.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/in/stock_invariants.h"
 
 namespace zv::testing {
@@ -376,6 +378,73 @@ TEST_F(StockRandom, TwoStationsWritingTheSameItemsKeepEveryFigure) {
       RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(TStockInvariants(*db_)(), "");
+}
+
+// Two users changing stock rows of the same items at once. A row's post held the item its row
+// names now before the row itself, and then the item the row named before; a delete held the row
+// and then its item. So a row moved to another item while another user's row moved the other way,
+// or a row edited while another user deleted it, waited on each other in a circle and one was
+// refused ("Annar notandi er að bóka skjalið..."). Both rows' items, as read and as now, are held
+// first, in one order.
+TEST_F(StockRandom, TwoUsersChangingRowsOfTheSameItemsTakeTurns) {
+  enum TStep { ToTheOtherItem, NewQuantity, Remove };
+  struct TCase {
+    const char* Name;
+    TStep Steps[2];
+    int Rows[2];         // the row each station changes: 0 of item V1, 1 of item V2
+    bool BothTaken;      // else the later may be refused in words, the row being gone
+  };
+  const TCase cases[] = {
+      {"two rows, each moved to the other's item", {ToTheOtherItem, ToTheOtherItem}, {0, 1}, true},
+      {"one row edited and deleted", {NewQuantity, Remove}, {0, 0}, false},
+  };
+  const char* items[] = {"V1", "V2"};
+  constexpr const char* kCircleWords = "Annar notandi er að bóka skjalið.";
+  int caseSeq = 0;
+  for (const TCase& c : cases) {
+    caseSeq += 1000;
+    int seq = 0;  // each round's rows: seq + 1 of V1, seq + 2 of V2
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / c.Name, TwoUserRounds(1),
+        TTwoUserRound{
+            .Prepare =
+                [&](int round) {
+                  seq = caseSeq + 10 * round;
+                  for (int i = 0; i < 2; ++i) Post({.Seq = seq + 1 + i, .Item = items[i], .Quantity = 3});
+                },
+            .Station = [&](int round, int station, const std::function<void()>& together) {
+              const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+              _TTableINTrans t(db.get());
+              t.Open();
+              t.SetIndexNumber(1);
+              const int row = c.Rows[station];
+              if (!t.Findkey({Variant(5), Variant(1), Variant(seq + 1 + row)})) return 4;
+              together();
+              try {
+                if (c.Steps[station] == Remove) {
+                  t.Delete();
+                  return 0;
+                }
+                t.Edit();
+                if (c.Steps[station] == ToTheOtherItem) t.Obj().ItemCode->SetAsString(items[1 - row]);
+                else t.Obj().Quantity->SetAsFloat(5);
+                t.Post();
+              } catch (const Exception& e) {
+                if (db->TransactionActive()) db->Rollback();
+                if (std::string(e.what()).find(kCircleWords) == std::string::npos) return 1;
+                std::fprintf(stderr, "%s, station %d, round %d: %s\n", c.Name, station, round, e.what());
+                return 3;
+              }
+              return 0;
+            },
+            .Check = [&](int, int first, int second) -> std::string {
+              const std::string figures = TStockInvariants(*db_)();
+              const bool taken = c.BothTaken ? first == 0 && second == 0 : first <= 1 && second <= 1 && first * second == 0;
+              if (taken && figures.empty()) return "";
+              return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + "; " + figures;
+            }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << c.Name << ": " << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace
