@@ -23,8 +23,10 @@ constinit TzvRecordHoldPort gRecordHold;
 // line naming an account, an item or a warehouse locks it to its transaction's end, in the one
 // order of docs/lock-order.md: after its head, the named records by register, then by key, an
 // edit's as read and as now together (NamedRecordsInHoldOrder). Off, a view reference is only
-// counted (LeftUnheld).
-constexpr bool kHoldViewReferences = true;
+// counted (LeftUnheld): held, it puts every post of a record table with a running sequence key
+// (a party's contact log) in a transaction, where the number's retry after another user took the
+// same number cannot see that user's row, and one of two users logging at once is refused.
+constexpr bool kHoldViewReferences = false;
 
 namespace {
 
