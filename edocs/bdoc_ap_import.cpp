@@ -34,7 +34,7 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/file_link_items.h"
 #include "tables/ge/file_links.h"

@@ -34,7 +34,7 @@
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "engine/other_user_refusals.h"
 #include "tables/ge/edoc_notifications.h"

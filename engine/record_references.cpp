@@ -19,15 +19,6 @@ namespace zv {
 
 constinit TzvRecordHoldPort gRecordHold;
 
-// Whether the references the fields' views give are held at the post as the declared ones are. A
-// line naming an account, an item or a warehouse locks it to its transaction's end, in the one
-// order of docs/lock-order.md: after its head, the named records by register, then by key, an
-// edit's as read and as now together (NamedRecordsInHoldOrder). Off, a view reference is only
-// counted (LeftUnheld): held, it puts every post of a record table with a running sequence key
-// (a party's contact log) in a transaction, where the number's retry after another user took the
-// same number cannot see that user's row, and one of two users logging at once is refused.
-constexpr bool kHoldViewReferences = false;
-
 namespace {
 
 struct TReferencedRegisters {
@@ -129,11 +120,9 @@ std::pair<std::vector<TzvHeldReference>, TzvReferenceFigures> Derive(TReferenced
       ++figures.NoKey;
       continue;
     }
+    // A line naming an account, an item or a warehouse locks it to its transaction's end, in the
+    // one order of docs/lock-order.md, as a declared reference does.
     naming.push_back({id, f.FieldName(), keyFields, target, index->second, false, true});
-    if (!kHoldViewReferences) {
-      ++figures.LeftUnheld;
-      continue;
-    }
     held.push_back({id, f.FieldName(), std::move(keyFields), target, index->second, false, true});
     ++figures.HeldFromViews;
   }
@@ -232,7 +221,6 @@ TzvReferenceFigures ReferenceFigures() {
     sum.Excused += f.Excused;
     sum.Unguarded += f.Unguarded;
     sum.NoKey += f.NoKey;
-    sum.LeftUnheld += f.LeftUnheld;
   }
   return sum;
 }

@@ -67,7 +67,6 @@ struct TzvReferenceFigures {
   int Excused = 0;    // views naming a guarded register, excused in the one list
   int Unguarded = 0;  // views naming a register whose delete looks at no rows naming it
   int NoKey = 0;      // views naming a guarded register by a key the field alone does not make
-  int LeftUnheld = 0; // views naming a guarded register by its key, not held (kHoldViewReferences)
 };
 
 // Notes the references `layout` declares, so that the delete of a record they name holds it, and

@@ -763,6 +763,8 @@ public:
   // Gives the buffer's sequence field a number between its neighbours under the same header when
   // it has none (see zv_table_stamps.cpp). Raises 10018 when an integer sequence has no room.
   virtual void StampSeqNumber(uint8_t* buffer, bool append);
+  // The key-value lock's value for the head a line of `buffer` is numbered under on key `key`.
+  std::string SeqHeaderLockValue(int key, const uint8_t* buffer);
   // For a record being edited that moves to another header (a line given another head): gives its
   // sequence field the number after the last record of its new header, as an appended insert
   // gets, since its number there may be taken. Nothing without a sequence index. The new header's

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/key_value_lock.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -35,6 +37,22 @@ bool IsIntegerSeqField(const TzvField& f) {
 }
 
 }  // namespace
+
+std::string TzvTable::SeqHeaderLockValue(int key, const uint8_t* buffer) {
+  TzvFieldList& idx = fIndexList.Index(key);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string value = "LINE NUMBERS ";
+  for (int i = 0; i + 1 < idx.Count(); ++i) {
+    TzvField* f = idx.Fields(i);
+    const uint8_t* p = buffer + f->RecOffset();
+    for (int b = 0; b < f->DataSize(); ++b) {
+      value += kHex[p[b] >> 4];
+      value += kHex[p[b] & 15];
+    }
+    value += '/';
+  }
+  return value;
+}
 
 void TzvTable::SetHeaderFields() {
   auto find = [this](const char* name) { return fInternalFieldList.FindField(name); };
@@ -190,6 +208,12 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
     }
   }
   fSeqValueBeforePick = fCurrSeqValue;
+  // Inside a transaction a line another user inserted under the same head is seen only once that
+  // user commits, and a number both chose fails at the end of ours, when it is too late to choose
+  // again: the head's numbering is held until our transaction ends, and the neighbours read after.
+  std::optional<TKeyValueHold> numbering;
+  if (fDatabase != nullptr && fDatabase->TransactionActive() && !fIndexList.IsDuplicate(key))
+    numbering.emplace(*this, SeqHeaderLockValue(key, buffer));
   const double step = integer ? kIntegerSeqStep : kFloatSeqStep;
   double lower = 0;
   double upper = step;

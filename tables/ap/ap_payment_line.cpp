@@ -16,7 +16,7 @@
 #include "lookups/payables_lookups.h"
 #include "tables/ap/ap_payment_head.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"

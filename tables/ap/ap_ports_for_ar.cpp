@@ -8,7 +8,7 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_ports.h"
 #include "tables/ar/cr_conversion.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 
 namespace zv {
 

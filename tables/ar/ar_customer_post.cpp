@@ -29,7 +29,7 @@
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/activity_lists.h"

@@ -10,7 +10,7 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/range_walk.h"

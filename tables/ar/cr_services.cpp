@@ -18,7 +18,7 @@
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_samples.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/range_walk.h"

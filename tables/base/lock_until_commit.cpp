@@ -12,7 +12,7 @@
 #include "foundation/exception.h"
 #include "engine/other_user_refusals.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 
 namespace zv {
 

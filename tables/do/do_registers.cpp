@@ -8,7 +8,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/donation_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 
 namespace zv {

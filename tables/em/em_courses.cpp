@@ -15,7 +15,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/field_views.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_course_material.h"
 #include "tables/em/em_least_tables.h"

@@ -14,7 +14,7 @@
 #include "lookups/event_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_least_tables.h"

@@ -11,7 +11,7 @@
 #include "lookups/event_lookups.h"
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"

@@ -8,7 +8,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/ge_ports.h"
 #include "vocabulary/combo_types_0200_0299.h"
 

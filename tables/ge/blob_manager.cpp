@@ -20,7 +20,7 @@
 #include "foundation/user_texts.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/system/memo_documents.h"

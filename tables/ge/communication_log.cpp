@@ -14,7 +14,7 @@
 #include "lookups/lookup_family.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_layouts.h"

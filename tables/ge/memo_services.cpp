@@ -15,7 +15,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"

@@ -13,7 +13,7 @@
 #include "facade/settings_rows.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/control_tables.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"

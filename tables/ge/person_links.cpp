@@ -13,7 +13,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/ge_shared_tables.h"

@@ -21,7 +21,7 @@
 #include "foundation/utf8.h"
 #include "platform/file_system.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_shared_tables.h"

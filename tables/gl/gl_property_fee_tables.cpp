@@ -12,7 +12,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {

@@ -13,7 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "tables/base/field_views.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"

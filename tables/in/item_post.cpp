@@ -20,7 +20,7 @@
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"

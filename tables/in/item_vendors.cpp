@@ -12,7 +12,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/in/in_items.h"
 #include "vocabulary/setting_keys.h"

@@ -21,7 +21,7 @@
 #include "foundation/variations.h"
 #include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/bin_tables.h"

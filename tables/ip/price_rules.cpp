@@ -19,7 +19,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/item_queries.h"

@@ -6,7 +6,7 @@
 #include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "tables/ar/ar_customer.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 
 namespace zv {
 

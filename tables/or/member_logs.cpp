@@ -11,7 +11,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/or/career_history.h"
 #include "tables/or/member_lock.h"
 #include "tables/or/member_system.h"

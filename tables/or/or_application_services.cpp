@@ -20,7 +20,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_applications.h"

@@ -19,7 +19,7 @@
 #include "lookups/fund_lookups.h"
 #include "lookups/general_record_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/file_links.h"

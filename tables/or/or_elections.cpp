@@ -21,7 +21,7 @@
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/activity_lists.h"

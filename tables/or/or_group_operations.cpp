@@ -13,7 +13,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/member_lock.h"
 #include "tables/or/or_groups.h"

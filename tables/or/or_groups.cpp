@@ -17,7 +17,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/crm_person.h"

@@ -20,7 +20,7 @@
 #include "tables/ar/ar_contacts.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"

@@ -16,7 +16,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/higher_modules.h"
 #include "tables/ge/memo_services.h"

@@ -8,7 +8,7 @@
 #include "foundation/utf8.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ormember/or_member.h"
 #include "tables/system/public_lists.h"
 #include "vocabulary/combo_types_0001_0099.h"

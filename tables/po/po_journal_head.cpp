@@ -28,7 +28,7 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/company_services.h"

@@ -11,7 +11,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "vocabulary/combo_types_0100_0199.h"

@@ -17,7 +17,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_bank_records.h"

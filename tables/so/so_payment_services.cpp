@@ -16,7 +16,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/sales_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"

@@ -18,7 +18,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/sales_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"

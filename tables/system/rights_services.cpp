@@ -14,7 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/name_compare.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/user_rights.h"
 

@@ -10,7 +10,7 @@
 #include "facade/settings_rows.h"
 #include "foundation/date_time.h"
 #include "foundation/machine_identity.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/system/company.h"
 #include "tables/system/system_shared_tables.h"
 #include "tables/system/menus.h"

@@ -23,7 +23,7 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_vendor.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/system/event_log.h"
 #include "tables/system/public_lists.h"

@@ -430,11 +430,10 @@ TEST_F(DeclaredReferences, EveryHeldReferenceNamesAKeyOfItsRegister) {
   }
   const TzvReferenceFigures f = ReferenceFigures();
   std::printf("tables %d, views naming a register %d, declared %d, held from views %d, excused %d, "
-              "unguarded %d, no key %d, left unheld %d\n",
-              f.Tables, f.FromViews, f.Declared, f.HeldFromViews, f.Excused, f.Unguarded, f.NoKey, f.LeftUnheld);
+              "unguarded %d, no key %d\n",
+              f.Tables, f.FromViews, f.Declared, f.HeldFromViews, f.Excused, f.Unguarded, f.NoKey);
   EXPECT_EQ(fromViews, f.HeldFromViews);
-  // The views naming a guarded register by its key are worked out whether or not they are held.
-  EXPECT_GT(f.HeldFromViews + f.LeftUnheld, 0);
+  EXPECT_GT(f.HeldFromViews, 0);
 }
 
 // A declaration takes nothing away that a row's rule allows: a row naming no record of the
@@ -536,12 +535,6 @@ std::vector<std::pair<int32_t, std::string>>& TakenHolds() {
 TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverFieldNamesThem) {
   static TzvHoldResult (*real)(TzvTable&, int32_t, int, const std::vector<Variant>&) = gRecordHold.Hold;
   ASSERT_NE(real, nullptr);
-  {
-    std::unique_ptr<TzvTable> activity = OpenHigherTable(db_.get(), IDTABLEGEACTIVITY, "test");
-    bool viewsHeld = false;
-    for (const TzvHeldReference& r : TableReferences(*activity)) viewsHeld = viewsHeld || r.Field == "Founder";
-    if (!viewsHeld) GTEST_SKIP() << "the references of the fields' views are not held yet";
-  }
   for (const char* employee : {"Q71", "Q72"}) Record(IDTABLEGEEMPLOYEES, "Number")(*db_, employee);
   const std::pair<const char*, const char*> rows[] = {{"Q72", "Q71"}, {"Q71", "Q72"}};
   for (const auto& [founder, supervisor] : rows) {

@@ -3,7 +3,7 @@
 // same thread, waited for by another process until the holder commits, free once a holder is
 // killed; what holding many costs the kernel, and how a process of the lock file's older format
 // and one of this format keep each other out.
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 
 #include <fcntl.h>
 #include <signal.h>

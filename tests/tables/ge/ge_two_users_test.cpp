@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/table_ids.h"
@@ -252,6 +254,31 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
        [&](int round) {
          return Count<_TTableGECommunication>(
              [&](auto& t) { return t.Obj().Member->DisplayText() == "55" + std::to_string(round); });
+       },
+       2, ""},
+      // Numbered inside a transaction, a line another user inserted under the same head is seen only
+      // once that user commits, and a number both chose fails at the later commit, too late to
+      // choose again: the first entry waits uncommitted while the second is logged.
+      {"two entries of one party's log, each in a wider transaction", nullptr,
+       [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
+         _TTableGECommunication t(&db);
+         t.MemberType = 1;
+         t.WorkingMember = "66" + std::to_string(round);
+         t.Open();
+         if (station == 1) together();
+         db.StartTransaction();
+         t.Insert();
+         t.Obj().TheMemo->SetAsString(station == 0 ? "Hringdi" : "Skrifaði");
+         t.Post();
+         if (station == 0) {
+           together();
+           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         }
+         db.Commit();
+       },
+       [&](int round) {
+         return Count<_TTableGECommunication>(
+             [&](auto& t) { return t.Obj().Member->DisplayText() == "66" + std::to_string(round); });
        },
        2, ""},
       {"one rate of a currency a day", nullptr,

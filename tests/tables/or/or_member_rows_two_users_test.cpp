@@ -24,7 +24,7 @@
 #include "tables/or/membership_periods.h"
 #include "lookups/member_lookups.h"
 #include "tables/or/member_lock.h"
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 #include "tables/or/member_logs.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"

@@ -3,7 +3,7 @@
 // that connections of one process conflict as those of two do; within the process one table says
 // who holds what, so that a connection takes its own lock again and a wait that could never end is
 // refused at once.
-#include "tables/base/key_value_lock.h"
+#include "engine/key_value_lock.h"
 
 #include <unistd.h>
 
