@@ -42,11 +42,11 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
 
 // Stores a record image in the write set, replacing its entries. `entries`, when given, are the
 // new image's entries per key, computed by the caller already (none needed of a key the set does
-// not keep). 0 or a storage status of the write set's private database.
+// not keep); those of the keys after key 0 are moved out. 0 or a storage status of the write
+// set's private database.
 int16_t PutImage(Handle& h, FileWrites& w, uint32_t position, WriteSet::First first, const std::string* oldImage,
-                 const std::optional<std::string>& image, const std::vector<std::string>* entries = nullptr) {
+                 const std::optional<std::string>& image, std::vector<std::string>* entries = nullptr) {
   const size_t keys = h.file->Spec().keys.size();
-  std::string computed;
   const std::string* keyZero = nullptr;
   for (size_t k = 0; k < keys; ++k) {
     const int key = static_cast<int>(k);
@@ -56,13 +56,15 @@ int16_t PutImage(Handle& h, FileWrites& w, uint32_t position, WriteSet::First fi
         return st;
     // A record whose null key is null has no entry on that key, here as in the file.
     if (!image || !h.file->Spec().keys[k].Indexes(reinterpret_cast<const uint8_t*>(image->data()))) continue;
-    const std::string* entry = &computed;
-    if (entries)
-      entry = &(*entries)[k];
+    std::string entry;
+    if (!entries)
+      entry = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(image->data()), position);
+    else if (k == 0)
+      entry = (*entries)[0];  // kept: the set stores it again as the record's primary entry
     else
-      computed = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(image->data()), position);
-    if (int16_t st = w.set.PutEntry(key, *entry, position)) return st;
-    if (k == 0) keyZero = entries ? entry : nullptr;
+      entry = std::move((*entries)[k]);
+    if (int16_t st = w.set.PutEntry(key, std::move(entry), position)) return st;
+    if (k == 0 && entries) keyZero = &(*entries)[0];
   }
   return w.set.Put(position, image, first, keyZero);
 }

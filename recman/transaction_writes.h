@@ -51,7 +51,7 @@ int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& i
 // record and answers the position reserved for it; update and delete act on the handle's current
 // record. Each answers 0, 5 (duplicate, h.duplicate filled), 10, 80 when the record changed since
 // it was read, 84 when another client holds it, or a storage status. Insert also gives the
-// record's entry of each key (empty for a key the write set works out later).
+// record's entry on key 0 (entries[0]; the others are moved into the write set, or empty).
 int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position, std::vector<std::string>& entries);
 int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record);
 int16_t TransactionDelete(Manager& m, Handle& h);

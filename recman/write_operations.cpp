@@ -47,7 +47,7 @@ int16_t DoInsert(Handle& h, const Call& c) {
   h.cursor->Stop();
   std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
   const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : -1;
-  // The transaction's insert worked the key's entry out already (unless its set works it out later).
+  // The transaction's insert worked key 0's entry out already.
   std::string entry;
   if (key >= 0 && static_cast<size_t>(key) < entries.size() && !entries[static_cast<size_t>(key)].empty())
     entry = std::move(entries[static_cast<size_t>(key)]);

@@ -342,20 +342,24 @@ int16_t WriteSet::Spill() {
   // Moved whole or not at all: a failure leaves the maps as they are, and the set in memory.
   auto fail = [&](int16_t st) {
     std::swap(db_, p);
+    pendingCount_ = 0;
     return st;
   };
-  std::string primary;
+  // The records go in by the same runs of kAddBatch a statement as later adds (a statement a
+  // record cost twice as much), the last short run waiting with the next adds; a failure leaves
+  // none waiting.
   for (auto& [position, image] : records_) {
-    sqlite3_stmt* s = db_->st->add->get();
-    Reset r{s};
-    sqlite3_bind_int64(s, 1, position);
+    if (pending_.size() <= pendingCount_) pending_.resize(pendingCount_ + 1);
+    Pending& a = pending_[pendingCount_++];
+    a.position = position;
+    a.created = std::binary_search(createdList_.begin(), createdList_.end(), position);
+    a.live = image.has_value();
     if (image) {
-      BindBlob(s, 2, *image);
-      PrimaryOf(position, *image, nullptr, primary);
-      BindBlob(s, 4, primary);
+      a.image.assign(*image);
+      PrimaryOf(position, *image, nullptr, a.primary);
     }
-    sqlite3_bind_int(s, 3, std::binary_search(createdList_.begin(), createdList_.end(), position) ? 1 : 0);
-    if (int16_t st = Done(s)) return fail(st);
+    if (pendingCount_ == kAddBatch)
+      if (int16_t st = WritePending()) return fail(st);
   }
   // A key with duplicates needs its entries only when a read walks along it, and End works them
   // out from the images in the key's order: kept in the set, they would cost a b-tree insert in
@@ -492,7 +496,9 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
   return Failed(Done(s));
 }
 
-int16_t WriteSet::AddPending() {
+int16_t WriteSet::AddPending() { return pendingCount_ == 0 ? int16_t(0) : Failed(WritePending()); }
+
+int16_t WriteSet::WritePending() {
   if (pendingCount_ == 0) return 0;
   const size_t count = pendingCount_;
   pendingCount_ = 0;
@@ -511,13 +517,13 @@ int16_t WriteSet::AddPending() {
     sqlite3_stmt* s = db_->st->addMany->get();
     Reset r{s};
     for (size_t i = 0; i < count; ++i) bind(s, static_cast<int>(4 * i + 1), pending_[i]);
-    return Failed(Done(s));
+    return Done(s);
   }
   for (size_t i = 0; i < count; ++i) {
     sqlite3_stmt* s = db_->st->add->get();
     Reset r{s};
     bind(s, 1, pending_[i]);
-    if (int16_t st = Done(s)) return Failed(st);
+    if (int16_t st = Done(s)) return st;
   }
   return 0;
 }
@@ -578,14 +584,14 @@ int16_t WriteSet::EraseEntry(int key, const std::string& entry) {
   return Failed(Done(s));
 }
 
-int16_t WriteSet::PutEntry(int key, const std::string& entry, uint32_t position) {
+int16_t WriteSet::PutEntry(int key, std::string entry, uint32_t position) {
   // Entries taken out later leave the bound above them, which is still a bound.
   if (entryBounds_.size() <= static_cast<size_t>(key)) entryBounds_.resize(static_cast<size_t>(key) + 1);
   if (EntryBound& b = entryBounds_[static_cast<size_t>(key)]; entry > b.high) b.high = entry;
   if (!db_) {
     if (entries_.size() <= static_cast<size_t>(key)) entries_.resize(static_cast<size_t>(key) + 1);
     const size_t bytes = entry.size();
-    auto [it, added] = entries_[static_cast<size_t>(key)].insert_or_assign(entry, position);
+    auto [it, added] = entries_[static_cast<size_t>(key)].insert_or_assign(std::move(entry), position);
     return added ? Grew(bytes) : int16_t(0);
   }
   if (key == 0 || Worked(key)) return 0;

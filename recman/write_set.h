@@ -79,7 +79,7 @@ class WriteSet {
   // The record holding `entry` on key `key` in the set, if any.
   bool EntryHolder(int key, const std::string& entry, uint32_t& position);
   int16_t EraseEntry(int key, const std::string& entry);
-  int16_t PutEntry(int key, const std::string& entry, uint32_t position);
+  int16_t PutEntry(int key, std::string entry, uint32_t position);
   // Whether the set keeps the entries of key `key` as they are written (EraseEntry and PutEntry);
   // the keys it works out from the images when a read needs them take none, so a writer need not
   // work them out.
@@ -120,8 +120,11 @@ class WriteSet {
 
  private:
   int16_t Spill();
-  // Writes the records added since the last batch into the private database (0 or the failure).
+  // Writes the records added since the last batch into the private database (0 or the failure,
+  // which the set keeps).
   int16_t AddPending();
+  // The same, the failure only answered (a set moving there stays whole in memory on one).
+  int16_t WritePending();
   int16_t Grew(size_t bytes);
   bool Row(sqlite3_stmt* s);
   int16_t Failed(int16_t status);
