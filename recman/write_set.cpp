@@ -148,12 +148,6 @@ std::string AddManySql() {
   return sql;
 }
 
-std::string ReadManySql() {
-  std::string sql = "INSERT OR IGNORE INTO set.reads(position, image, primary_entry) VALUES ";
-  for (size_t i = 0; i < kAddBatch; ++i) sql += i == 0 ? "(?,?,?)" : ",(?,?,?)";
-  return sql;
-}
-
 // Names of attached sets, unique in the process (a file's connection may carry several sets).
 std::atomic<uint64_t> gWriteSetNames{0};
 
@@ -223,7 +217,7 @@ struct WriteSet::Private {
   struct Statements {
     std::unique_ptr<Statement> has, find, add, put, read, drop, holder, erase, entry, forward, backward, all, images;
     std::unique_ptr<Statement> seek[4];
-    std::unique_ptr<Statement> primaryHolder, addMany, readMany;
+    std::unique_ptr<Statement> primaryHolder, addMany;
     std::unique_ptr<Statement> primarySeek[4];
   };
   std::unique_ptr<Statements> st = std::make_unique<Statements>();
@@ -303,7 +297,7 @@ struct WriteSet::Private {
                      "ORDER BY entry DESC LIMIT 1") &&
         p(t.seek[3], "SELECT entry, position FROM set.entries WHERE entry < ?1 AND entry >= ?2 "
                      "ORDER BY entry DESC LIMIT 1") &&
-        p(t.addMany, AddManySql().c_str()) && p(t.readMany, ReadManySql().c_str()) &&
+        p(t.addMany, AddManySql().c_str()) &&
         p(t.primaryHolder, "SELECT position FROM set.records WHERE primary_entry = ?1") &&
         p(t.primarySeek[0], "SELECT primary_entry, position FROM set.records WHERE primary_entry >= ?1 "
                             "AND primary_entry < ?3 ORDER BY primary_entry LIMIT 1") &&
@@ -349,7 +343,6 @@ int16_t WriteSet::Spill() {
   auto fail = [&](int16_t st) {
     std::swap(db_, p);
     pendingCount_ = 0;
-    pendingReadCount_ = 0;
     return st;
   };
   // The records go in by the same runs of kAddBatch a statement as later adds (a statement a
@@ -397,16 +390,19 @@ int16_t WriteSet::Spill() {
   return 0;
 }
 
-// The stored image of a record and the entries of the other keys it holds in the file. The image
-// waits with the records' adds and goes in by the same runs (a record is noted once: its first
-// write puts it into the set, so that no later write notes it).
+// The stored image of a record and the entries of the other keys it holds in the file.
 int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, bool spilling) {
-  if (pendingReads_.size() <= pendingReadCount_) pendingReads_.resize(pendingReadCount_ + 1);
-  PendingRead& a = pendingReads_[pendingReadCount_++];
-  a.position = position;
-  a.image.assign(image);
-  PrimaryOf(position, image, nullptr, a.primary);
-  const std::string& primary = a.primary;
+  std::string& primary = db_->bound;
+  PrimaryOf(position, image, nullptr, primary);
+  {
+    sqlite3_stmt* s = db_->st->read->get();
+    Reset r{s};
+    sqlite3_bind_int64(s, 1, position);
+    BindBlob(s, 2, image);
+    BindBlob(s, 3, primary);
+    if (int16_t st = Done(s)) return st;
+    if (sqlite3_changes(db_->db) == 0) return 0;  // noted before
+  }
   if (!spilling) ++reads_;
   const auto* record = reinterpret_cast<const uint8_t*>(image.data());
   const FileSpec& spec = file_->Spec();
@@ -420,7 +416,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
     BindBlob(s, 3, primary);
     if (int16_t st = Done(s)) return st;
   }
-  return pendingReadCount_ == kAddBatch ? WritePending() : int16_t(0);
+  return 0;
 }
 
 bool WriteSet::Has(uint32_t position) {
@@ -500,12 +496,9 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
   return Failed(Done(s));
 }
 
-int16_t WriteSet::AddPending() {
-  return pendingCount_ == 0 && pendingReadCount_ == 0 ? int16_t(0) : Failed(WritePending());
-}
+int16_t WriteSet::AddPending() { return pendingCount_ == 0 ? int16_t(0) : Failed(WritePending()); }
 
 int16_t WriteSet::WritePending() {
-  if (int16_t st = WriteReads()) return st;
   if (pendingCount_ == 0) return 0;
   const size_t count = pendingCount_;
   pendingCount_ = 0;
@@ -530,30 +523,6 @@ int16_t WriteSet::WritePending() {
     sqlite3_stmt* s = db_->st->add->get();
     Reset r{s};
     bind(s, 1, pending_[i]);
-    if (int16_t st = Done(s)) return st;
-  }
-  return 0;
-}
-
-int16_t WriteSet::WriteReads() {
-  if (pendingReadCount_ == 0) return 0;
-  const size_t count = pendingReadCount_;
-  pendingReadCount_ = 0;
-  auto bind = [](sqlite3_stmt* s, int at, const PendingRead& a) {
-    sqlite3_bind_int64(s, at, a.position);
-    BindBlob(s, at + 1, a.image);
-    BindBlob(s, at + 2, a.primary);
-  };
-  if (count == kAddBatch) {
-    sqlite3_stmt* s = db_->st->readMany->get();
-    Reset r{s};
-    for (size_t i = 0; i < count; ++i) bind(s, static_cast<int>(3 * i + 1), pendingReads_[i]);
-    return Done(s);
-  }
-  for (size_t i = 0; i < count; ++i) {
-    sqlite3_stmt* s = db_->st->read->get();
-    Reset r{s};
-    bind(s, 1, pendingReads_[i]);
     if (int16_t st = Done(s)) return st;
   }
   return 0;

@@ -123,10 +123,8 @@ class WriteSet {
   // Writes the records added since the last batch into the private database (0 or the failure,
   // which the set keeps).
   int16_t AddPending();
-  // The same, the failure only answered (a set moving there stays whole in memory on one); the
-  // images read noted since go first.
+  // The same, the failure only answered (a set moving there stays whole in memory on one).
   int16_t WritePending();
-  int16_t WriteReads();
   int16_t Grew(size_t bytes);
   bool Row(sqlite3_stmt* s);
   int16_t Failed(int16_t status);
@@ -182,13 +180,6 @@ class WriteSet {
   };
   std::vector<Pending> pending_;
   size_t pendingCount_ = 0;
-  // Images read noted in a set in its private database, not written there yet.
-  struct PendingRead {
-    uint32_t position = 0;
-    std::string image, primary;
-  };
-  std::vector<PendingRead> pendingReads_;
-  size_t pendingReadCount_ = 0;
 };
 
 }  // namespace recman
