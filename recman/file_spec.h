@@ -77,6 +77,8 @@ struct KeyDef {
   // False when the key is a null key and the record's value is null (every segment null, or
   // any segment with the any-segment form): such a record is left out of this key's index.
   bool Indexes(const uint8_t* record) const;
+  // True when the key is no null key: Indexes answers true for every record.
+  bool IndexesEveryRecord() const { return (segments.front().flags & (kKeyNullAll | kKeyNullAny)) == 0; }
 };
 
 // The description of a file as kept in it.

@@ -41,23 +41,32 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
 }
 
 // Stores a record image in the write set, replacing its entries. `entries`, when given, are the
-// new image's entries per key, computed by the caller already. 0 or a storage status of the
-// write set's private database.
+// new image's entries per key, computed by the caller already (none needed of a key the set does
+// not keep); those of the keys after key 0 are moved out. 0 or a storage status of the write
+// set's private database.
 int16_t PutImage(Handle& h, FileWrites& w, uint32_t position, WriteSet::First first, const std::string* oldImage,
                  const std::optional<std::string>& image, std::vector<std::string>* entries = nullptr) {
   const size_t keys = h.file->Spec().keys.size();
+  const std::string* keyZero = nullptr;
   for (size_t k = 0; k < keys; ++k) {
     const int key = static_cast<int>(k);
+    if (!w.set.KeepsEntries(key)) continue;
     if (oldImage)
       if (int16_t st = w.set.EraseEntry(key, h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(oldImage->data()), position)))
         return st;
     // A record whose null key is null has no entry on that key, here as in the file.
     if (!image || !h.file->Spec().keys[k].Indexes(reinterpret_cast<const uint8_t*>(image->data()))) continue;
-    std::string entry = entries ? std::move((*entries)[k])
-                                : h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(image->data()), position);
+    std::string entry;
+    if (!entries)
+      entry = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(image->data()), position);
+    else if (k == 0)
+      entry = (*entries)[0];  // kept: the set stores it again as the record's primary entry
+    else
+      entry = std::move((*entries)[k]);
     if (int16_t st = w.set.PutEntry(key, std::move(entry), position)) return st;
+    if (k == 0 && entries) keyZero = &(*entries)[0];
   }
-  return w.set.Put(position, image, first);
+  return w.set.Put(position, image, first, keyZero);
 }
 
 }  // namespace
@@ -194,7 +203,7 @@ int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& i
   return h.file->Read(position, image);
 }
 
-int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
+int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position, std::vector<std::string>& entries) {
   FileWrites& w = EnsureWrites(h);
   const FileSpec& spec = h.file->Spec();
   // Auto-increment: above both the stored high-water mark and what this transaction gave out,
@@ -231,8 +240,11 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     if (int16_t st = h.file->ReservePositions(count, w.nextReserved, w.endReserved)) return st;
   }
   const uint32_t candidate = w.nextReserved;
-  std::vector<std::string> entries(spec.keys.size());
+  entries.assign(spec.keys.size(), std::string());
   for (size_t k = 0; k < spec.keys.size(); ++k) {
+    // A key the set works out needs its entry neither for a unique check (it allows duplicates)
+    // nor for the set.
+    if (!w.set.KeepsEntries(static_cast<int>(k))) continue;
     entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
     if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], candidate, record, h.duplicate))
       return st;

@@ -50,8 +50,9 @@ int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& i
 // Writes inside the handle's session's transaction. Insert fills zero auto-increment values into
 // record and answers the position reserved for it; update and delete act on the handle's current
 // record. Each answers 0, 5 (duplicate, h.duplicate filled), 10, 80 when the record changed since
-// it was read, 84 when another client holds it, or a storage status.
-int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position);
+// it was read, 84 when another client holds it, or a storage status. Insert also gives the
+// record's entry on key 0 (entries[0]; the others are moved into the write set, or empty).
+int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position, std::vector<std::string>& entries);
 int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record);
 int16_t TransactionDelete(Manager& m, Handle& h);
 

@@ -38,15 +38,21 @@ int16_t DoInsert(Handle& h, const Call& c) {
   if (int16_t st = h.file->CheckLength(length)) return st;
   std::string record(reinterpret_cast<const char*>(c.data), length);
   uint32_t position = 0;
+  std::vector<std::string> entries;
   if (h.session->transaction) {
-    if (int16_t st = TransactionInsert(h, record, position)) return st;
+    if (int16_t st = TransactionInsert(h, record, position, entries)) return st;
   } else if (int16_t st = h.file->Insert(record, position, h.duplicate)) {
     return st;
   }
   h.cursor->Stop();
   std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
   const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : -1;
-  std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position) : "";
+  // The transaction's insert worked key 0's entry out already.
+  std::string entry;
+  if (key >= 0 && static_cast<size_t>(key) < entries.size() && !entries[static_cast<size_t>(key)].empty())
+    entry = std::move(entries[static_cast<size_t>(key)]);
+  else if (key >= 0)
+    entry = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position);
   TakeRecord(h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
   return 0;
 }

@@ -103,6 +103,13 @@ const char* const kSetPutWorkedEntriesSql =
     "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
     "AND NOT EXISTS (SELECT 1 FROM set.reads d WHERE d.position = q AND d.primary_entry = p "
     "AND recman_set_entry(?3, d.image, d.position) IS e) ORDER BY e";
+// The same for a key that is no null key, where every image has an entry: without the test for
+// none, which SQLite would work out apart from the entry sorted, each entry is worked out once.
+const char* const kSetPutEveryWorkedEntrySql =
+    "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
+    "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE NOT EXISTS "
+    "(SELECT 1 FROM set.reads d WHERE d.position = q AND d.primary_entry = p "
+    "AND recman_set_entry(?3, d.image, d.position) IS e) ORDER BY e";
 // A key's entries written into the set when a read along the key first needs them, and the
 // stored entries of the records read (End takes out those that change).
 const char* const kSetWorkDroppedSql =
@@ -318,8 +325,13 @@ int16_t WriteSet::Grew(size_t bytes) {
   return 0;
 }
 
-void WriteSet::PrimaryOf(uint32_t position, const std::string& image, std::string& out) const {
-  file_->PrimaryEntryOf(reinterpret_cast<const uint8_t*>(image.data()), position, out);
+void WriteSet::PrimaryOf(uint32_t position, const std::string& image, const std::string* keyZero,
+                         std::string& out) const {
+  // The stored form of key 0's entry is its number byte and the entry: worked out once a record.
+  if (keyZero != nullptr)
+    KeyedEntry(0, *keyZero, out);
+  else
+    file_->PrimaryEntryOf(reinterpret_cast<const uint8_t*>(image.data()), position, out);
 }
 
 int16_t WriteSet::Spill() {
@@ -330,20 +342,24 @@ int16_t WriteSet::Spill() {
   // Moved whole or not at all: a failure leaves the maps as they are, and the set in memory.
   auto fail = [&](int16_t st) {
     std::swap(db_, p);
+    pendingCount_ = 0;
     return st;
   };
-  std::string primary;
+  // The records go in by the same runs of kAddBatch a statement as later adds (a statement a
+  // record cost twice as much), the last short run waiting with the next adds; a failure leaves
+  // none waiting.
   for (auto& [position, image] : records_) {
-    sqlite3_stmt* s = db_->st->add->get();
-    Reset r{s};
-    sqlite3_bind_int64(s, 1, position);
+    if (pending_.size() <= pendingCount_) pending_.resize(pendingCount_ + 1);
+    Pending& a = pending_[pendingCount_++];
+    a.position = position;
+    a.created = std::binary_search(createdList_.begin(), createdList_.end(), position);
+    a.live = image.has_value();
     if (image) {
-      BindBlob(s, 2, *image);
-      PrimaryOf(position, *image, primary);
-      BindBlob(s, 4, primary);
+      a.image.assign(*image);
+      PrimaryOf(position, *image, nullptr, a.primary);
     }
-    sqlite3_bind_int(s, 3, std::binary_search(createdList_.begin(), createdList_.end(), position) ? 1 : 0);
-    if (int16_t st = Done(s)) return fail(st);
+    if (pendingCount_ == kAddBatch)
+      if (int16_t st = WritePending()) return fail(st);
   }
   // A key with duplicates needs its entries only when a read walks along it, and End works them
   // out from the images in the key's order: kept in the set, they would cost a b-tree insert in
@@ -377,7 +393,7 @@ int16_t WriteSet::Spill() {
 // The stored image of a record and the entries of the other keys it holds in the file.
 int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, bool spilling) {
   std::string& primary = db_->bound;
-  PrimaryOf(position, image, primary);
+  PrimaryOf(position, image, nullptr, primary);
   {
     sqlite3_stmt* s = db_->st->read->get();
     Reset r{s};
@@ -436,7 +452,8 @@ const std::string& WriteSet::ImageAt(uint32_t position) {
   return image_;
 }
 
-int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image, First first) {
+int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image, First first,
+                      const std::string* keyZero) {
   if (first != First::kNo) ++count_;
   lowPosition_ = std::min(lowPosition_, position);
   highPosition_ = std::max(highPosition_, position);
@@ -463,7 +480,7 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
     a.live = image.has_value();
     if (image) {
       a.image.assign(*image);
-      PrimaryOf(position, *image, a.primary);
+      PrimaryOf(position, *image, keyZero, a.primary);
     }
     return pendingCount_ == kAddBatch ? AddPending() : int16_t(0);
   }
@@ -473,13 +490,15 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
   sqlite3_bind_int64(s, 1, position);
   if (image) {
     BindBlob(s, 2, *image);
-    PrimaryOf(position, *image, db_->bound);
+    PrimaryOf(position, *image, keyZero, db_->bound);
     BindBlob(s, 4, db_->bound);
   }
   return Failed(Done(s));
 }
 
-int16_t WriteSet::AddPending() {
+int16_t WriteSet::AddPending() { return pendingCount_ == 0 ? int16_t(0) : Failed(WritePending()); }
+
+int16_t WriteSet::WritePending() {
   if (pendingCount_ == 0) return 0;
   const size_t count = pendingCount_;
   pendingCount_ = 0;
@@ -498,13 +517,13 @@ int16_t WriteSet::AddPending() {
     sqlite3_stmt* s = db_->st->addMany->get();
     Reset r{s};
     for (size_t i = 0; i < count; ++i) bind(s, static_cast<int>(4 * i + 1), pending_[i]);
-    return Failed(Done(s));
+    return Done(s);
   }
   for (size_t i = 0; i < count; ++i) {
     sqlite3_stmt* s = db_->st->add->get();
     Reset r{s};
     bind(s, 1, pending_[i]);
-    if (int16_t st = Done(s)) return Failed(st);
+    if (int16_t st = Done(s)) return st;
   }
   return 0;
 }
@@ -809,9 +828,13 @@ int16_t WriteSet::ApplySpilled() {
     if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
   // A key no write changed keeps every stored entry as it is: each record the set rewrites has
   // the entry it was read with (End found it stored so), and nothing was inserted or deleted.
-  for (int k = 1; k < keys; ++k)
-    if (KeyChanged(k))
-      if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
+  for (int k = 1; k < keys; ++k) {
+    if (!KeyChanged(k)) continue;
+    const char* put = !Worked(k)                                                        ? kSetPutEntriesSql
+                      : file_->Spec().keys[static_cast<size_t>(k)].IndexesEveryRecord() ? kSetPutEveryWorkedEntrySql
+                                                                                        : kSetPutWorkedEntriesSql;
+    if (int16_t st = run(put, k, kStatusDuplicateKey)) return st;
+  }
   return RaiseAutoIncrements();
 }
 

@@ -56,8 +56,10 @@ class WriteSet {
   // How a record comes to Put: written by the transaction before, a stored record it writes the
   // first time, or one it inserts (positions mostly ascending).
   enum class First { kNo, kStored, kCreated };
-  // Stores a record's final image (none: deleted). 0 or a storage status.
-  int16_t Put(uint32_t position, const std::optional<std::string>& image, First first);
+  // Stores a record's final image (none: deleted). `keyZero`, when given, is the image's entry on
+  // key 0 (worked out by the caller already; null when the image has none). 0 or a storage status.
+  int16_t Put(uint32_t position, const std::optional<std::string>& image, First first,
+              const std::string* keyZero = nullptr);
   size_t CreatedCount() const { return created_; }
   // Keeps the stored image of a record on its first note (End compares the file against it).
   int16_t NoteRead(uint32_t position, const std::string& image);
@@ -78,6 +80,10 @@ class WriteSet {
   bool EntryHolder(int key, const std::string& entry, uint32_t& position);
   int16_t EraseEntry(int key, const std::string& entry);
   int16_t PutEntry(int key, std::string entry, uint32_t position);
+  // Whether the set keeps the entries of key `key` as they are written (EraseEntry and PutEntry);
+  // the keys it works out from the images when a read needs them take none, so a writer need not
+  // work them out.
+  bool KeepsEntries(int key) const { return !Worked(key); }
   // The first entry of key `key` from `from` in the seek's direction.
   bool SeekEntry(int key, Seek seek, std::string_view from, std::string& entry, uint32_t& position);
 
@@ -114,14 +120,17 @@ class WriteSet {
 
  private:
   int16_t Spill();
-  // Writes the records added since the last batch into the private database (0 or the failure).
+  // Writes the records added since the last batch into the private database (0 or the failure,
+  // which the set keeps).
   int16_t AddPending();
+  // The same, the failure only answered (a set moving there stays whole in memory on one).
+  int16_t WritePending();
   int16_t Grew(size_t bytes);
   bool Row(sqlite3_stmt* s);
   int16_t Failed(int16_t status);
   // The stored form of a record's place in the file for the private database: its primary entry,
   // and the entries of the other keys it holds.
-  void PrimaryOf(uint32_t position, const std::string& image, std::string& out) const;
+  void PrimaryOf(uint32_t position, const std::string& image, const std::string* keyZero, std::string& out) const;
   // `spilling`: a read the set noted in memory, moved (counted then).
   int16_t NoteSpilledRead(uint32_t position, const std::string& image, bool spilling);
   int16_t RaiseAutoIncrements();

@@ -179,6 +179,12 @@ std::vector<uint8_t> AutoIdSpec() {
                            {{5, 12, kKeyDuplicates | kKeyModifiable, kTypeZeroString}}});
 }
 
+// Key 0 an id, key 1 a name with duplicates left out of its key when blank.
+std::vector<uint8_t> IdAndBlankableNameSpec() {
+  return CreateBuffer(16, {{{1, 4, kKeyModifiable, kTypeInteger}},
+                           {{5, 12, kKeyDuplicates | kKeyModifiable | kKeyNullAll, kTypeZeroString}}});
+}
+
 // End writes a set in its private database with set statements, one in memory record by record:
 // the same transaction in both ways must answer the same statuses and leave the same file (every
 // record by position, the order of both keys, the record count, the next auto-increment value),
@@ -431,6 +437,16 @@ TEST_F(RecmanSetEnd, RecmanSetStatementsWriteWhatTheRecordByRecordPathWrites) {
        [](Script& s) {
          for (int32_t id = 1; id <= 10; id += 2) s.Touch(id, static_cast<char>('a' + id));
          s.Touch(1, 'z');  // written again
+       },
+       kOpEndTransaction, 0},
+      // The key whose entries End works out from the images leaves the blank names out.
+      {"names blanked and given on a key that leaves blanks out", IdAndBlankableNameSpec, 10,
+       [](Script& s) {
+         s.Insert(11, "");
+         s.Insert(12, "n12");
+         s.Update(2, 2, "");
+         s.Update(11, 11, "given");
+         s.Update(3, 30, "");
        },
        kOpEndTransaction, 0},
       {"abort", IdAndNameSpec, 20,
