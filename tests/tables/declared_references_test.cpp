@@ -33,6 +33,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/project_lookups.h"
+#include "tables/base/head_line_base.h"
 #include "tables/base/higher_modules.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/in/in_items.h"
@@ -778,6 +779,53 @@ void CopyInto(TzvTable& t, const TzvTableLayout& layout, const TStoredFields& fr
     const Variant v = decl == nullptr ? Variant() : WalkValue(decl->Type, decl->Size, n);
     if (!v.IsEmptyOrNull()) t.FieldByNameZv(decl->Name)->SetAsString(v.ToString());
   }
+  // The first key whose first field's view names its own register keys the record's own number,
+  // which its rule keeps one a record whatever the keys allow (other fields of that view name
+  // another record: a parent, a link).
+  for (const TzvKeyDecl& k : layout.Keys) {
+    const TzvKeySegmentDecl& lead = k.Segments()[0];
+    TzvField* f = lead.IsPart() ? nullptr : t.FieldByNameZv(lead.Field);
+    if (f == nullptr || f->Viewid != layout.TableId) continue;
+    const TzvFieldDecl* decl = FieldDecl(layout, lead.Field);
+    const Variant v = decl == nullptr ? Variant() : WalkValue(decl->Type, decl->Size, n);
+    if (!v.IsEmptyOrNull() && std::find(own.begin(), own.end(), lead.Field) == own.end())
+      f->SetAsString(v.ToString());
+    break;
+  }
+}
+
+// The rows' table of `tableId`; for a line table whose head id's view names its head's register,
+// linked to the head of record id `head` (a line is written under its head; 0: none linked).
+std::shared_ptr<TzvTable> RowsUnder(TzvDefaultDatabase& db, int32_t tableId, int32_t head) {
+  struct TUnder {
+    std::unique_ptr<TzvTable> Head, Rows;  // the rows go first
+  };
+  auto under = std::make_shared<TUnder>();
+  under->Rows = OpenHigherTable(&db, tableId, "test");
+  auto* line = dynamic_cast<_BaseLineTable*>(under->Rows.get());
+  const TzvField* headId = under->Rows->FieldByNameZv("HeadId");
+  const TzvTableLayout* lines = LayoutOf(tableId);
+  if (line == nullptr || headId == nullptr || head == 0 || lines == nullptr) return {under, under->Rows.get()};
+  // The head's register: the one the head id's view names, else a head register of the same
+  // module's stem (the line's file name less its last letters) holding that record id.
+  std::vector<int32_t> registers;
+  if (headId->Viewid != tableId && LayoutOf(headId->Viewid) != nullptr) registers.push_back(headId->Viewid);
+  const std::string_view stem = std::string_view(lines->PhysicalName).substr(0, 4);
+  for (const TzvTableLayout* l : DeclaredLayouts())
+    if (l->TableId != tableId && std::string_view(l->PhysicalName).starts_with(stem) &&
+        std::string_view(l->PhysicalName).find("HE") != std::string_view::npos)
+      registers.push_back(l->TableId);
+  for (int32_t id : registers) {
+    std::unique_ptr<TzvTable> heads = OpenHigherTable(&db, id, "test");
+    auto* asHead = dynamic_cast<_BaseHeadTable*>(heads.get());
+    if (asHead == nullptr) continue;
+    heads->SetIndexNumber(kKeyByRecordId);
+    if (!heads->Findkey({Variant(head)})) continue;
+    line->ActiveMaster(asHead);
+    under->Head = std::move(heads);
+    break;
+  }
+  return {under, under->Rows.get()};
 }
 
 // Why a pair's walk has no valid row naming the record, counted and (with ZV_LIST_REFERENCES=1)
@@ -850,17 +898,23 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
     // The templates: a demo row naming a record that is there, and that record; else the table's
     // first row and the register's first record.
     std::optional<TStoredFields> rowTemplate, recordTemplate;
+    int32_t head = 0;  // the template row's head, for a line
     {
       std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), r.SourceTableId, "test");
       std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), r.TargetTableId, "test");
       records->SetIndexNumber(r.Index);
       int looked = 0;
       for (rows->First(); !rows->Eof() && looked < 500 && !recordTemplate; rows->Next(), ++looked) {
-        if (!rowTemplate) rowTemplate = StoredFields(*rows);
+        TzvField* headId = rows->FieldByNameZv("HeadId");
+        if (!rowTemplate) {
+          rowTemplate = StoredFields(*rows);
+          head = headId != nullptr ? headId->AsInteger() : 0;
+        }
         const std::vector<Variant> key = ReferenceKey(*rows, r);
         if (!key.empty() && records->Findkey(key)) {
           rowTemplate = StoredFields(*rows);
           recordTemplate = StoredFields(*records);
+          head = headId != nullptr ? headId->AsInteger() : 0;
         }
       }
       records->First();
@@ -898,7 +952,7 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
     };
     const char* stage = kRefusedByRule;  // where the last post was refused
     auto post = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
-      std::unique_ptr<TzvTable> row = OpenHigherTable(&db, r.SourceTableId, "test");
+      std::shared_ptr<TzvTable> row = RowsUnder(db, r.SourceTableId, copyRow ? head : 0);
       row->Insert();
       if (copyRow) CopyInto(*row, *source, *rowTemplate, r.Fields, base + n);
       const std::vector<Variant> v = values(n);
