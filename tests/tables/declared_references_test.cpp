@@ -828,6 +828,9 @@ std::shared_ptr<TzvTable> RowsUnder(TzvDefaultDatabase& db, int32_t tableId, int
   return {under, under->Rows.get()};
 }
 
+// Where the values of the walk's copies' own keys begin, above those of the records they name.
+constexpr int kOwnValues = 30000;
+
 // Why a pair's walk has no valid row naming the record, counted and (with ZV_LIST_REFERENCES=1)
 // printed with each pair.
 constexpr const char* kNoKeyValue = "the register's key takes a value the walk cannot give";
@@ -928,7 +931,7 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
       const std::vector<Variant> v = values(n);
       if (t->Findkey(v)) return;
       t->Insert();
-      if (copyRecord) CopyInto(*t, *target, *recordTemplate, keyFields, base + n);
+      if (copyRecord) CopyInto(*t, *target, *recordTemplate, keyFields, kOwnValues + base + n);
       for (size_t i = 0; i < keyFields.size(); ++i) t->FieldByNameZv(keyFields[i])->SetAsString(v[i].ToString());
       t->Post();
     };
@@ -954,7 +957,7 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
     auto post = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
       std::shared_ptr<TzvTable> row = RowsUnder(db, r.SourceTableId, copyRow ? head : 0);
       row->Insert();
-      if (copyRow) CopyInto(*row, *source, *rowTemplate, r.Fields, base + n);
+      if (copyRow) CopyInto(*row, *source, *rowTemplate, r.Fields, kOwnValues + base + n);
       const std::vector<Variant> v = values(n);
       for (size_t i = 0; i < r.Fields.size(); ++i) row->FieldByNameZv(r.Fields[i])->SetAsString(v[i].ToString());
       together();
