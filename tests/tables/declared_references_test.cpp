@@ -836,6 +836,7 @@ constexpr int kOwnValues = 30000;
 constexpr const char* kNoKeyValue = "the register's key takes a value the walk cannot give";
 constexpr const char* kNoRecord = "no record of the register can be written";
 constexpr const char* kNoDemoRow = "the rows' table has no row in the demo, and a row of the record alone is refused";
+constexpr const char* kNoHead = "a line whose head the walk cannot tell";
 constexpr const char* kRefusedByRule = "a copy of a demo row naming the record is refused by its rule";
 constexpr const char* kRefusedAtPost = "a copy of a demo row naming the record is refused at its post";
 
@@ -956,6 +957,10 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
     const char* stage = kRefusedByRule;  // where the last post was refused
     auto post = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
       std::shared_ptr<TzvTable> row = RowsUnder(db, r.SourceTableId, copyRow ? head : 0);
+      if (const auto* line = dynamic_cast<_BaseLineTable*>(row.get()); line != nullptr && !line->MasterActive()) {
+        stage = kNoHead;
+        throw std::runtime_error("no head found for the line");
+      }
       row->Insert();
       if (copyRow) CopyInto(*row, *source, *rowTemplate, r.Fields, kOwnValues + base + n);
       const std::vector<Variant> v = values(n);
@@ -1025,7 +1030,7 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
       } catch (const std::exception& e) {
         if (db_->TransactionActive()) db_->Rollback();
         if (reason == nullptr) {
-          reason = hadRow ? stage : kNoDemoRow;
+          reason = hadRow || stage == kNoHead ? stage : kNoDemoRow;
           words = e.what();
         }
       }
