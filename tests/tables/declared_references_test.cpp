@@ -2,7 +2,9 @@
 // a key of a declared register, and one user deleting the record while another writes a row naming
 // it, past its validation, leaves no row naming a record that is gone; a row naming no record,
 // posted without its validation, is written as before. The walks go over the declarations; each
-// needs a case here that makes the record and fills the rest of a valid row.
+// needs a case here that makes the record and fills the rest of a valid row. The walk over the
+// references the fields' views give runs on the demo installation instead, its rows and records
+// copied from the demo's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
