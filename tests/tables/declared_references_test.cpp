@@ -759,7 +759,8 @@ const TzvFieldDecl* FieldDecl(const TzvTableLayout& layout, std::string_view fie
 // The new record of `t` (inserting) made a copy of `from`, less what the table gives a new record
 // itself: its record id and its number under its head are cleared (who made or changed it, and
 // when, every post writes anew). A unique key none of `own` (the fields the walk sets) is in gets a
-// value of the walk's `n` in its last field, so that the copy does not stand on its template's key.
+// value of the walk's `n` in a field of its own, so that the copy does not stand on its template's
+// key.
 void CopyInto(TzvTable& t, const TzvTableLayout& layout, const TStoredFields& from, const std::vector<std::string>& own,
               int n) {
   for (const auto& [name, bytes] : from) {
@@ -777,9 +778,17 @@ void CopyInto(TzvTable& t, const TzvTableLayout& layout, const TStoredFields& fr
               std::find(own.begin(), own.end(), segment.Field) != own.end();
     }
     if (given) continue;
-    const TzvFieldDecl* decl = FieldDecl(layout, segments.back().Field);
-    const Variant v = decl == nullptr ? Variant() : WalkValue(decl->Type, decl->Size, n);
-    if (!v.IsEmptyOrNull()) t.FieldByNameZv(decl->Name)->SetAsString(v.ToString());
+    // The last of the key's fields that names no record of another register: a value of the
+    // walk's there leaves every record the copy names as its template named it.
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
+      TzvField* f = segment->IsPart() ? nullptr : t.FieldByNameZv(segment->Field);
+      const TzvFieldDecl* decl = f == nullptr ? nullptr : FieldDecl(layout, segment->Field);
+      if (decl == nullptr || (f->Viewid != layout.TableId && LayoutOf(f->Viewid) != nullptr)) continue;
+      const Variant v = WalkValue(decl->Type, decl->Size, n);
+      if (v.IsEmptyOrNull()) continue;
+      f->SetAsString(v.ToString());
+      break;
+    }
   }
   // The first key whose first field's view names its own register keys the record's own number,
   // which its rule keeps one a record whatever the keys allow (other fields of that view name
