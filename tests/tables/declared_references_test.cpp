@@ -817,15 +817,23 @@ std::shared_ptr<TzvTable> RowsUnder(TzvDefaultDatabase& db, int32_t tableId, int
   const TzvField* headId = under->Rows->FieldByNameZv("HeadId");
   const TzvTableLayout* lines = LayoutOf(tableId);
   if (line == nullptr || headId == nullptr || head == 0 || lines == nullptr) return {under, under->Rows.get()};
-  // The head's register: the one the head id's view names, else a head register of the same
-  // module's stem (the line's file name less its last letters) holding that record id.
+  // The head's register: the one the head id's view names, else one whose file is named as the
+  // line's with an H where the line's has its last L (GLJLINE, GLJHEAD; SOPLBQ, SOPHBQ), those
+  // ending as the line's does first, holding that record id.
   std::vector<int32_t> registers;
   if (headId->Viewid != tableId && LayoutOf(headId->Viewid) != nullptr) registers.push_back(headId->Viewid);
-  const std::string_view stem = std::string_view(lines->PhysicalName).substr(0, 4);
-  for (const TzvTableLayout* l : DeclaredLayouts())
-    if (l->TableId != tableId && std::string_view(l->PhysicalName).starts_with(stem) &&
-        std::string_view(l->PhysicalName).find("HE") != std::string_view::npos)
-      registers.push_back(l->TableId);
+  const std::string_view name = lines->PhysicalName;
+  const size_t last = name.rfind('L');
+  std::vector<std::pair<bool, int32_t>> named;  // whether it ends as the line's name, and the register
+  for (const TzvTableLayout* l : DeclaredLayouts()) {
+    const std::string_view other = l->PhysicalName;
+    if (last == std::string_view::npos || other.size() <= last || other.substr(0, last) != name.substr(0, last) ||
+        other[last] != 'H')
+      continue;
+    named.emplace_back(name.size() - last > 2 && other.ends_with(name.substr(name.size() - 2)), l->TableId);
+  }
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [ends, id] : named) registers.push_back(id);
   for (int32_t id : registers) {
     std::unique_ptr<TzvTable> heads = OpenHigherTable(&db, id, "test");
     auto* asHead = dynamic_cast<_BaseHeadTable*>(heads.get());
