@@ -870,10 +870,11 @@ protected:
 // Every reference a field's view gives, where a valid row naming the record can be made (a copy of
 // a demo row of its table, or of the record alone) and the register's delete looks at the row
 // (refuses in words, or takes it along): one user deletes the record while another posts a row
-// naming it, both at once, and no row is left naming a record that is gone.
+// naming it, both at once, and no row is left naming a record that is gone, but one whose rule lets
+// it name a record that is not there, written after the delete (counted and named).
 TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOnce) {
   const std::vector<TzvHeldReference> held = HeldReferences(*db_);
-  int views = 0, sampled = 0, notLooked = 0, walked = 0, noRows = 0;
+  int views = 0, sampled = 0, notLooked = 0, walked = 0, noRows = 0, afterTheDelete = 0;
   std::map<std::string, int> noRow;  // by reason
   const bool list = std::getenv("ZV_LIST_REFERENCES") != nullptr;
   const char* only = std::getenv("ZV_VIEW_WALK");  // one pair alone, as its name is printed
@@ -1115,6 +1116,13 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
            const bool kept = there(*db_, round + 1);
            const int left = naming(*db_, round + 1);
            if (first <= 1 && second <= 1 && (kept || left == 0)) return "";
+           // A row whose rule lets it name a record that is not there, posted once the delete has
+           // committed, names the gone record as it would one never made: no hold tells them apart.
+           if (missing.empty() && first == 0 && second == 0 && !kept && left == 1) {
+             ++afterTheDelete;
+             std::printf("written after the delete, its rule asking nothing of the record: %s\n", name.c_str());
+             return "";
+           }
            return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
                   std::to_string(left) + " rows left naming " + (kept ? "the record" : "a record that is gone");
          }});
@@ -1123,6 +1131,8 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
   std::printf("view references %d, %d of them this run: walked %d, the delete leaves the rows %d, no row made %d\n",
               views, sampled, walked, notLooked, noRows);
   for (const auto& [reason, count] : noRow) std::printf("  no row, %s: %d\n", reason.c_str(), count);
+  std::printf("rounds whose row, its rule asking nothing of the record, was written after the delete: %d\n",
+              afterTheDelete);
   EXPECT_EQ(walked + noRows + notLooked, sampled);
 }
 
