@@ -2,7 +2,9 @@
 // a key of a declared register, and one user deleting the record while another writes a row naming
 // it, past its validation, leaves no row naming a record that is gone; a row naming no record,
 // posted without its validation, is written as before. The walks go over the declarations; each
-// needs a case here that makes the record and fills the rest of a valid row.
+// needs a case here that makes the record and fills the rest of a valid row. The walk over the
+// references the fields' views give runs on the demo installation instead, its rows and records
+// copied from the demo's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,9 @@
 #include <map>
 #include <stdexcept>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +35,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/project_lookups.h"
+#include "tables/base/head_line_base.h"
 #include "tables/base/higher_modules.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/in/in_items.h"
@@ -90,6 +96,19 @@ std::shared_ptr<TzvTable> OpenRows(const TReferenceCase& c, TzvDefaultDatabase& 
                                    const std::string& key) {
   if (c.OpenRows) return c.OpenRows(db, tableId, key);
   return OpenHigherTable(&db, tableId, "test");
+}
+
+// A station's row of the case naming `key` in `field`: filled while the other station gets ready,
+// validated and posted once both are.
+void PostRowNaming(const TReferenceCase& c, TzvDefaultDatabase& db, int32_t tableId, const char* field,
+                   const std::string& key, const std::function<void()>& together) {
+  std::shared_ptr<TzvTable> row = OpenRows(c, db, tableId, key);
+  row->Insert();
+  c.FillRow(*row, key);
+  row->FieldByNameZv(field)->SetAsString(key);
+  together();
+  row->Validate(nullptr);
+  row->Post();
 }
 
 // Nothing to make besides the record.
@@ -495,13 +514,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
                      records->Delete();
                      return 0;
                    }
-                   std::shared_ptr<TzvTable> row = OpenRows(c, *db, layout->TableId, key(round));
-                   row->Insert();
-                   c.FillRow(*row, key(round));
-                   row->FieldByNameZv(r.Field)->SetAsString(key(round));
-                   together();
-                   row->Validate(nullptr);
-                   row->Post();
+                   PostRowNaming(c, *db, layout->TableId, r.Field, key(round), together);
                    return 0;
                  } catch (const std::exception& e) {
                    return StationRefusal(*db, e, station == 1 ? c.Missing : c.InUse, station, round, name);
@@ -686,13 +699,7 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
                      records->Post();
                      return 0;
                    }
-                   std::shared_ptr<TzvTable> row = OpenRows(c, *db, layout->TableId, key(round));
-                   row->Insert();
-                   c.FillRow(*row, key(round));
-                   row->FieldByNameZv(r.Field)->SetAsString(key(round));
-                   together();
-                   row->Validate(nullptr);
-                   row->Post();
+                   PostRowNaming(c, *db, layout->TableId, r.Field, key(round), together);
                    return 0;
                  } catch (const std::exception& e) {
                    // The register's own words while rows name the record hold for a new key as well.
@@ -721,7 +728,6 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
   EXPECT_GT(pairs, 0);
 }
 
-// A value of `length` letters at most for a key segment of `type`, different each `n`.
 // A value for a key segment of `type`, `length` bytes in the record (a text keeps one of them for
 // its length), of the walk's `n`th record: different for every n below 46656, none when the
 // segment cannot hold it.
@@ -732,16 +738,148 @@ Variant WalkValue(int type, int length, int n) {
   return Variant(std::string{'Q', digits[n / 1296 % 36], digits[n / 36 % 36], digits[n % 36]});
 }
 
-// Every reference a field's view gives, where a row naming the record can be made without more
-// than the record (its validation passes) and the register's delete looks at the row (refuses in
-// words, or takes it along): one user deletes the record while another posts a row naming it,
-// both at once, and no row is left naming a record that is gone.
-TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOnce) {
+// The data fields of a table's current record as stored, by name: a demo row or record to copy.
+using TStoredFields = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+TStoredFields StoredFields(TzvTable& t) {
+  TStoredFields fields;
+  for (int i = 0; i < t.zvFieldCount(); ++i) {
+    TzvField* f = t.zvFieldList().Fields(i);
+    if (f->InternalFieldKind() == ifkData) fields.emplace_back(f->FieldName(), f->ReadBytes());
+  }
+  return fields;
+}
+
+const TzvFieldDecl* FieldDecl(const TzvTableLayout& layout, std::string_view field) {
+  for (const TzvFieldDecl& f : layout.Fields)
+    if (field == f.Name) return &f;
+  return nullptr;
+}
+
+// The new record of `t` (inserting) made a copy of `from`, less what the table gives a new record
+// itself: its record id and its number under its head are cleared (who made or changed it, and
+// when, every post writes anew). A unique key none of `own` (the fields the walk sets) is in gets a
+// value of the walk's `n` in a field of its own, so that the copy does not stand on its template's
+// key.
+void CopyInto(TzvTable& t, const TzvTableLayout& layout, const TStoredFields& from, const std::vector<std::string>& own,
+              int n) {
+  for (const auto& [name, bytes] : from) {
+    TzvField* f = t.FieldByNameZv(name);
+    if (f != nullptr && !f->ReadOnly()) f->WriteBytes(bytes.data());
+  }
+  for (size_t k = 0; k < layout.Keys.size(); ++k) {
+    const std::span<const TzvKeySegmentDecl> segments = layout.Keys[k].Segments();
+    const bool numbered = static_cast<int>(k) == t.SeqNumberIndexNumer() && !segments.back().IsPart();
+    if (numbered) t.FieldByNameZv(segments.back().Field)->Clear();
+    bool given = numbered || (layout.Keys[k].Flags & kdDuplicates) != 0 || segments.back().IsPart();
+    for (const TzvKeySegmentDecl& segment : segments) {
+      if ((segment.Flags & kdAutoInc) != 0) t.FieldByNameZv(segment.Field)->Clear();
+      given = given || (segment.Flags & kdAutoInc) != 0 ||
+              std::find(own.begin(), own.end(), segment.Field) != own.end();
+    }
+    if (given) continue;
+    // The last of the key's fields that names no record of another register: a value of the
+    // walk's there leaves every record the copy names as its template named it.
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
+      TzvField* f = segment->IsPart() ? nullptr : t.FieldByNameZv(segment->Field);
+      const TzvFieldDecl* decl = f == nullptr ? nullptr : FieldDecl(layout, segment->Field);
+      if (decl == nullptr || (f->Viewid != layout.TableId && LayoutOf(f->Viewid) != nullptr)) continue;
+      const Variant v = WalkValue(decl->Type, decl->Size, n);
+      if (v.IsEmptyOrNull()) continue;
+      f->SetAsString(v.ToString());
+      break;
+    }
+  }
+  // The first key whose first field's view names its own register keys the record's own number,
+  // which its rule keeps one a record whatever the keys allow (other fields of that view name
+  // another record: a parent, a link).
+  for (const TzvKeyDecl& k : layout.Keys) {
+    const TzvKeySegmentDecl& lead = k.Segments()[0];
+    TzvField* f = lead.IsPart() ? nullptr : t.FieldByNameZv(lead.Field);
+    if (f == nullptr || f->Viewid != layout.TableId) continue;
+    const TzvFieldDecl* decl = FieldDecl(layout, lead.Field);
+    const Variant v = decl == nullptr ? Variant() : WalkValue(decl->Type, decl->Size, n);
+    if (!v.IsEmptyOrNull() && std::find(own.begin(), own.end(), lead.Field) == own.end())
+      f->SetAsString(v.ToString());
+    break;
+  }
+}
+
+// The rows' table of `tableId`; for a line table whose head id's view names its head's register,
+// linked to the head of record id `head` (a line is written under its head; 0: none linked).
+std::shared_ptr<TzvTable> RowsUnder(TzvDefaultDatabase& db, int32_t tableId, int32_t head) {
+  struct TUnder {
+    std::unique_ptr<TzvTable> Head, Rows;  // the rows go first
+  };
+  auto under = std::make_shared<TUnder>();
+  under->Rows = OpenHigherTable(&db, tableId, "test");
+  auto* line = dynamic_cast<_BaseLineTable*>(under->Rows.get());
+  const TzvField* headId = under->Rows->FieldByNameZv("HeadId");
+  const TzvTableLayout* lines = LayoutOf(tableId);
+  if (line == nullptr || headId == nullptr || head == 0 || lines == nullptr) return {under, under->Rows.get()};
+  // The head's register: the one the head id's view names, else one whose file is named as the
+  // line's with an H where the line's has its last L (GLJLINE, GLJHEAD; SOPLBQ, SOPHBQ), those
+  // ending as the line's does first, holding that record id.
+  std::vector<int32_t> registers;
+  if (headId->Viewid != tableId && LayoutOf(headId->Viewid) != nullptr) registers.push_back(headId->Viewid);
+  const std::string_view name = lines->PhysicalName;
+  const size_t last = name.rfind('L');
+  std::vector<std::pair<bool, int32_t>> named;  // whether it ends as the line's name, and the register
+  for (const TzvTableLayout* l : DeclaredLayouts()) {
+    const std::string_view other = l->PhysicalName;
+    if (last == std::string_view::npos || other.size() <= last || other.substr(0, last) != name.substr(0, last) ||
+        other[last] != 'H')
+      continue;
+    named.emplace_back(name.size() - last > 2 && other.ends_with(name.substr(name.size() - 2)), l->TableId);
+  }
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [ends, id] : named) registers.push_back(id);
+  for (int32_t id : registers) {
+    std::unique_ptr<TzvTable> heads = OpenHigherTable(&db, id, "test");
+    auto* asHead = dynamic_cast<_BaseHeadTable*>(heads.get());
+    if (asHead == nullptr) continue;
+    heads->SetIndexNumber(kKeyByRecordId);
+    if (!heads->Findkey({Variant(head)})) continue;
+    line->ActiveMaster(asHead);
+    under->Head = std::move(heads);
+    break;
+  }
+  return {under, under->Rows.get()};
+}
+
+// Where the values of the walk's copies' own keys begin, above those of the records they name.
+constexpr int kOwnValues = 30000;
+
+// Why a pair's walk has no valid row naming the record, counted and (with ZV_LIST_REFERENCES=1)
+// printed with each pair.
+constexpr const char* kNoKeyValue = "the register's key takes a value the walk cannot give";
+constexpr const char* kNoRecord = "no record of the register can be written";
+constexpr const char* kNoDemoRow = "the rows' table has no row in the demo, and a row of the record alone is refused";
+constexpr const char* kNoHead = "a line whose head the walk cannot tell";
+constexpr const char* kRefusedByRule = "a copy of a demo row naming the record is refused by its rule";
+constexpr const char* kRefusedAtPost = "a copy of a demo row naming the record is refused at its post";
+
+// The walks over the references the fields' views give, on the demo installation: its rows of each
+// table are the templates of valid rows.
+class ViewReferences : public test::InstallationTest {
+protected:
+  ViewReferences() : InstallationTest(test::FullDemo()) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+};
+
+// Every reference a field's view gives, where a valid row naming the record can be made (a copy of
+// a demo row of its table, or of the record alone) and the register's delete looks at the row
+// (refuses in words, or takes it along): one user deletes the record while another posts a row
+// naming it, both at once, and no row is left naming a record that is gone, but one whose rule lets
+// it name a record that is not there, written after the delete (counted and named).
+TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOnce) {
   const std::vector<TzvHeldReference> held = HeldReferences(*db_);
-  int views = 0, sampled = 0, noRow = 0, notLooked = 0, walked = 0;
+  int views = 0, sampled = 0, notLooked = 0, walked = 0, noRows = 0, afterTheDelete = 0;
+  std::map<std::string, int> noRow;  // by reason
+  const bool list = std::getenv("ZV_LIST_REFERENCES") != nullptr;
   const char* only = std::getenv("ZV_VIEW_WALK");  // one pair alone, as its name is printed
   // Every 6th pair a run (ZV_VIEW_WALK_SAMPLE=1: every pair): the whole walk takes a quarter of an
-  // hour on the sanitizer build.
+  // hour and more on the sanitizer build.
   const test::TRunSample sample("ZV_VIEW_WALK_SAMPLE", "ZV_VIEW_WALK_SEED", "Pairs", 6);
   for (const TzvHeldReference& r : held) {
     if (!r.FromView) continue;
@@ -750,17 +888,22 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
     SCOPED_TRACE(name);
     if (only != nullptr ? name != only : !sample.Has(views)) continue;
     ++sampled;
+    auto none = [&](const char* reason, const std::string& words) {
+      ++noRows;
+      ++noRow[reason];
+      if (list) std::printf("no row (%s): %s: %s\n", reason, name.c_str(), words.c_str());
+    };
     // The records of each pair's walk are its own: a record another pair's rows kept stays.
     const int base = views * 100;
     const TzvTableLayout* target = LayoutOf(r.TargetTableId);
+    const TzvTableLayout* source = LayoutOf(r.SourceTableId);
     ASSERT_NE(target, nullptr);
+    ASSERT_NE(source, nullptr);
     std::vector<std::string> keyFields;
     std::vector<std::pair<int, int>> kinds;  // type and length of each segment
     for (const TzvKeySegmentDecl& segment : target->Keys[static_cast<size_t>(r.Index)].Segments()) {
       if (keyFields.size() == r.Fields.size()) break;
-      const TzvFieldDecl* decl = nullptr;
-      for (const TzvFieldDecl& f : target->Fields)
-        if (!segment.IsPart() && std::string_view(f.Name) == segment.Field) decl = &f;
+      const TzvFieldDecl* decl = segment.IsPart() ? nullptr : FieldDecl(*target, segment.Field);
       if (decl == nullptr) break;
       keyFields.emplace_back(decl->Name);
       kinds.emplace_back(decl->Type, decl->Size);
@@ -773,9 +916,35 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
     bool fits = keyFields.size() == r.Fields.size();
     for (const Variant& v : values(0)) fits = fits && !v.IsEmptyOrNull();
     if (!fits) {
-      ++noRow;
+      none(kNoKeyValue, "");
       continue;
     }
+    // The templates: a demo row naming a record that is there, and that record; else the table's
+    // first row and the register's first record.
+    std::optional<TStoredFields> rowTemplate, recordTemplate;
+    int32_t head = 0;  // the template row's head, for a line
+    {
+      std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), r.SourceTableId, "test");
+      std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), r.TargetTableId, "test");
+      records->SetIndexNumber(r.Index);
+      int looked = 0;
+      for (rows->First(); !rows->Eof() && looked < 500 && !recordTemplate; rows->Next(), ++looked) {
+        TzvField* headId = rows->FieldByNameZv("HeadId");
+        if (!rowTemplate) {
+          rowTemplate = StoredFields(*rows);
+          head = headId != nullptr ? headId->AsInteger() : 0;
+        }
+        const std::vector<Variant> key = ReferenceKey(*rows, r);
+        if (!key.empty() && records->Findkey(key)) {
+          rowTemplate = StoredFields(*rows);
+          recordTemplate = StoredFields(*records);
+          head = headId != nullptr ? headId->AsInteger() : 0;
+        }
+      }
+      records->First();
+      if (!recordTemplate && !records->Eof()) recordTemplate = StoredFields(*records);
+    }
+    bool copyRecord = recordTemplate.has_value(), copyRow = rowTemplate.has_value();
     // The record of `n`, made when not there.
     auto make = [&](TzvDefaultDatabase& db, int n) {
       std::unique_ptr<TzvTable> t = OpenHigherTable(&db, r.TargetTableId, "test");
@@ -783,6 +952,7 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
       const std::vector<Variant> v = values(n);
       if (t->Findkey(v)) return;
       t->Insert();
+      if (copyRecord) CopyInto(*t, *target, *recordTemplate, keyFields, kOwnValues + base + n);
       for (size_t i = 0; i < keyFields.size(); ++i) t->FieldByNameZv(keyFields[i])->SetAsString(v[i].ToString());
       t->Post();
     };
@@ -791,25 +961,34 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
       t->SetIndexNumber(r.Index);
       return t->Findkey(values(n));
     };
+    auto names = [&](TzvTable& rows, int n) {
+      const std::vector<Variant> v = values(n);
+      bool all = true;
+      for (size_t i = 0; i < r.Fields.size(); ++i)
+        all = all && Unpadded(rows.FieldByNameZv(r.Fields[i])->AsString()) == v[i].ToString();
+      return all;
+    };
     auto naming = [&](TzvDefaultDatabase& db, int n) {
       std::unique_ptr<TzvTable> rows = OpenHigherTable(&db, r.SourceTableId, "test");
-      const std::vector<Variant> v = values(n);
       int count = 0;
-      for (rows->First(); !rows->Eof(); rows->Next()) {
-        bool all = true;
-        for (size_t i = 0; i < r.Fields.size(); ++i)
-          all = all && Unpadded(rows->FieldByNameZv(r.Fields[i])->AsString()) == v[i].ToString();
-        count += all ? 1 : 0;
-      }
+      for (rows->First(); !rows->Eof(); rows->Next()) count += names(*rows, n) ? 1 : 0;
       return count;
     };
+    const char* stage = kRefusedByRule;  // where the last post was refused
     auto post = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
-      std::unique_ptr<TzvTable> row = OpenHigherTable(&db, r.SourceTableId, "test");
+      std::shared_ptr<TzvTable> row = RowsUnder(db, r.SourceTableId, copyRow ? head : 0);
+      if (const auto* line = dynamic_cast<_BaseLineTable*>(row.get()); line != nullptr && !line->MasterActive()) {
+        stage = kNoHead;
+        throw std::runtime_error("no head found for the line");
+      }
       row->Insert();
+      if (copyRow) CopyInto(*row, *source, *rowTemplate, r.Fields, kOwnValues + base + n);
       const std::vector<Variant> v = values(n);
       for (size_t i = 0; i < r.Fields.size(); ++i) row->FieldByNameZv(r.Fields[i])->SetAsString(v[i].ToString());
       together();
+      stage = kRefusedByRule;
       row->Validate(nullptr);
+      stage = kRefusedAtPost;
       row->Post();
     };
     auto remove = [&](TzvDefaultDatabase& db, int n, const std::function<void()>& together) {
@@ -828,28 +1007,58 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
           text.replace(at, a[i].ToString().size(), b[i].ToString());
       return text;
     };
-    // Rows of earlier rounds out of the way: a row's own unique keys stay blank in every round.
-    auto clear = [&](int upTo) {
-      for (int n = 0; n <= upTo; ++n) {
-        std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), r.SourceTableId, "test");
-        const std::vector<Variant> v = values(n);
-        for (rows->First(); !rows->Eof();) {
-          bool all = true;
-          for (size_t i = 0; i < r.Fields.size(); ++i)
-            all = all && Unpadded(rows->FieldByNameZv(r.Fields[i])->AsString()) == v[i].ToString();
-          if (!all) {
-            rows->Next();
-            continue;
-          }
-          try {
-            rows->Delete();
-          } catch (const std::exception&) {
-            if (db_->TransactionActive()) db_->Rollback();
-            rows->Next();
-          }
+    // The rows naming the record of `n` out of the way, before the next round's.
+    auto clear = [&](int n) {
+      std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), r.SourceTableId, "test");
+      for (rows->First(); !rows->Eof();) {
+        if (!names(*rows, n)) {
+          rows->Next();
+          continue;
+        }
+        try {
+          rows->Delete();
+        } catch (const std::exception&) {
+          if (db_->TransactionActive()) db_->Rollback();
+          rows->Next();
         }
       }
     };
+    // In turn first: the record and a valid row naming it, copied from the demo's where it can be
+    // (a record and a row of that record alone otherwise), each way its own record.
+    const std::pair<bool, bool> ways[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    const bool hadRecord = copyRecord, hadRow = copyRow;
+    int inTurn = -1;
+    std::string words;
+    const char* reason = nullptr;
+    for (int way = 0; way < 4 && inTurn < 0; ++way) {
+      copyRecord = ways[way].first && hadRecord;
+      copyRow = ways[way].second && hadRow;
+      if (copyRecord != ways[way].first || copyRow != ways[way].second) continue;
+      try {
+        make(*db_, 80 + way);
+      } catch (const std::exception& e) {
+        if (db_->TransactionActive()) db_->Rollback();
+        if (reason == nullptr) {
+          reason = kNoRecord;
+          words = e.what();
+        }
+        continue;
+      }
+      try {
+        post(*db_, 80 + way, [] {});
+        inTurn = 80 + way;
+      } catch (const std::exception& e) {
+        if (db_->TransactionActive()) db_->Rollback();
+        if (reason == nullptr) {
+          reason = hadRow || stage == kNoHead ? stage : kNoDemoRow;
+          words = e.what();
+        }
+      }
+    }
+    if (inTurn < 0) {
+      none(reason, words);
+      continue;
+    }
     // The words of a valid row naming a record that is not there (none: its rule asks nothing).
     constexpr int kNever = 77;
     std::string missing;
@@ -860,25 +1069,17 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
       if (db_->TransactionActive()) db_->Rollback();
       missing = e.what();
     }
-    // In turn first: a valid row, then the record's delete, whose words a station may meet.
+    // The record's delete while the row names it: the words a station may meet.
     std::string inUse;
     try {
-      make(*db_, 0);
-      post(*db_, 0, [] {});
-    } catch (const std::exception&) {
-      if (db_->TransactionActive()) db_->Rollback();
-      ++noRow;
-      continue;
-    }
-    try {
-      remove(*db_, 0, [] {});
+      remove(*db_, inTurn, [] {});
     } catch (const std::exception& e) {
       if (db_->TransactionActive()) db_->Rollback();
       inUse = e.what();
     }
-    if (inUse.empty() && naming(*db_, 0) > 0) {
+    if (inUse.empty() && naming(*db_, inTurn) > 0) {
       ++notLooked;  // the register's delete leaves such rows: nothing for a hold to keep
-      if (std::getenv("ZV_LIST_REFERENCES") != nullptr) std::printf("delete looks not: %s\n", name.c_str());
+      if (list) std::printf("delete looks not: %s\n", name.c_str());
       continue;
     }
     ++walked;
@@ -903,7 +1104,7 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
                    std::fprintf(stderr, "%s station %d round %d: a wait refused\n", name.c_str(), station, round);
                    return 1;
                  }
-                 if (station == 0 && !inUse.empty() && text == rekeyed(inUse, 0, round + 1)) return 1;
+                 if (station == 0 && !inUse.empty() && text == rekeyed(inUse, inTurn, round + 1)) return 1;
                  if (station == 1 && (text.find(kDeletedWords) != std::string::npos ||
                                       (!missing.empty() && text == rekeyed(missing, kNever, round + 1))))
                    return 1;
@@ -915,15 +1116,24 @@ TEST_F(DeclaredReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecord
            const bool kept = there(*db_, round + 1);
            const int left = naming(*db_, round + 1);
            if (first <= 1 && second <= 1 && (kept || left == 0)) return "";
+           // A row whose rule lets it name a record that is not there, posted once the delete has
+           // committed, names the gone record as it would one never made: no hold tells them apart.
+           if (missing.empty() && first == 0 && second == 0 && !kept && left == 1) {
+             ++afterTheDelete;
+             std::printf("written after the delete, its rule asking nothing of the record: %s\n", name.c_str());
+             return "";
+           }
            return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
                   std::to_string(left) + " rows left naming " + (kept ? "the record" : "a record that is gone");
          }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
-  std::printf("view references %d, %d of them this run: walked %d, no row made of the record alone %d, the delete "
-              "leaves the rows %d\n",
-              views, sampled, walked, noRow, notLooked);
-  EXPECT_EQ(walked + noRow + notLooked, sampled);
+  std::printf("view references %d, %d of them this run: walked %d, the delete leaves the rows %d, no row made %d\n",
+              views, sampled, walked, notLooked, noRows);
+  for (const auto& [reason, count] : noRow) std::printf("  no row, %s: %d\n", reason.c_str(), count);
+  std::printf("rounds whose row, its rule asking nothing of the record, was written after the delete: %d\n",
+              afterTheDelete);
+  EXPECT_EQ(walked + noRows + notLooked, sampled);
 }
 
 }  // namespace
