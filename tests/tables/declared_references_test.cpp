@@ -371,6 +371,9 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
       {{IDTABLEDOTRANSACTIONS, "Supporter"},
        {NoGround, Record(IDTABLEDOSUPPORTERS, "IdNumber"), SetAll({{"Fund", "SJ"}}), "eytt af öðrum notanda",
         "The supporter has transactions"}},
+      {{IDTABLEORFEEHEADISSUE, "FeeHeadNumber"},
+       {NoGround, Record(IDTABLEORFEEHEAD, "Number"), Set("Issue", "202601"), "eytt af öðrum notanda",
+        "á hreyfingar eða tengdur við skrár"}},
   };
   return cases;
 }
