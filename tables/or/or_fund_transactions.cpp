@@ -27,15 +27,12 @@ constexpr TzvKeyDecl kORFundTransactionsKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Fund"), AltCollate("Grant"), "GrantApplication"}},
 };
 
-// The supporter register's index of his number (the donations' module is no lower than this one).
-constexpr int kSupporterByNumber = 1;
-
 }  // namespace
 
 // A gift names its supporter by number; his delete is refused while gifts name him, and so is his
 // new number. A member's number that no supporter holds names nothing held.
 constexpr TzvReferenceDecl kDoTransReferences[] = {
-    {"Supporter", IDTABLEDOSUPPORTERS, kSupporterByNumber, {}, false, /*KeepsKey=*/true}};
+    {"Supporter", IDTABLEDOSUPPORTERS, kDoSupporterNumberIndex, {}, false, /*KeepsKey=*/true}};
 
 ZV_TABLE_CLASS(_TTableOrFundTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableDoTransaction, kTzvTableClass);
