@@ -66,7 +66,7 @@ std::string DonationLookupsDescribe(const TzvViewIdRequest& r) { return DoSuppor
 extern const TzvViewIdLookupList kDonationViewIdLookups{"DO", kDonationLookupsRows};
 
 bool DoSupporterExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEDOSUPPORTERS), 1, number, raiseIfNot, kSupporter);
+  return LookupExists(db.SharedTable(IDTABLEDOSUPPORTERS), kDoSupporterNumberIndex, number, raiseIfNot, kSupporter);
 }
 
 std::string DoSupporterName(TzvDefaultDatabase& db, const std::string& number) {

@@ -11,6 +11,10 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
+// The supporter register's index of his number: by it his lookup finds him and the rows of other
+// modules name him (the supporter's class names it kByIdNumber).
+inline constexpr int kDoSupporterNumberIndex = 1;
+
 // Whether the supporter exists (index 1); a miss raises 'Stuðningsaðili "<number>" er ekki til.'
 // when raiseIfNot is set.
 bool DoSupporterExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);

@@ -26,10 +26,19 @@ const TzvTableModule* const kModules[] = {
     &kRCModule,
 };
 
+constexpr const char* kSupporterDependant = "held by hand; carried by the supporter's own post";
+
 // The one list of the fields whose views name a guarded register (one whose delete looks at the rows
 // naming the record) and which are not held at their post, each with why.
 constexpr TzvExcusedReference kExcusedReferences[] = {
     {0, nullptr, ""},
+    // A supporter's declarations, mandates, cards and pledges: their posts hold him by hand, and a
+    // new number carries them after he is written under it (their posts refuse a number no
+    // supporter holds, so the engine's carry, made before he is written, would be refused).
+    {IDTABLEDOGADS, "SupporterIdNumber", kSupporterDependant},
+    {IDTABLEDOSOMANDATE, "SupporterIdNumber", kSupporterDependant},
+    {IDTABLEDOCREDITCARDS, "SupporterIdNumber", kSupporterDependant},
+    {IDTABLEDOPLEDGE, "SupporterIdNumber", kSupporterDependant},
 };
 
 }  // namespace

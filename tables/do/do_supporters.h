@@ -9,6 +9,7 @@
 
 #include "engine/record_header.h"
 #include "engine/table_layout.h"
+#include "lookups/donation_lookups.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -213,7 +214,7 @@ protected:
 class _TTableDoSupporter : public TzvRecordTable<DoSupporterObject> {
 public:
   // Index 1 IdNumber (the supporter number), 2 (SurName, FirstName), 3 ZipCode.
-  static constexpr int kByIdNumber = 1;
+  static constexpr int kByIdNumber = kDoSupporterNumberIndex;
 
   explicit _TTableDoSupporter(TzvDatabase* database = nullptr);
   ~_TTableDoSupporter() override;

@@ -29,13 +29,18 @@ constexpr TzvKeyDecl kORFundTransactionsKeys[] = {
 
 }  // namespace
 
+// A gift names its supporter by number; his delete is refused while gifts name him, and so is his
+// new number. A member's number that no supporter holds names nothing held.
+constexpr TzvReferenceDecl kDoTransReferences[] = {
+    {"Supporter", IDTABLEDOSUPPORTERS, kDoSupporterNumberIndex, {}, false, /*KeepsKey=*/true}};
+
 ZV_TABLE_CLASS(_TTableOrFundTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableDoTransaction, kTzvTableClass);
 
 constinit const TzvTableLayout kDoTransLayout{
     .PhysicalName = "DOTRANS", .TableId = IDTABLEDOTRANSACTIONS, .DisplayName = "Sjóðafærslur",
     .Fields = kORFundTransactionsFields, .Keys = kORFundTransactionsKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableOrFundTransClass};
+    .Class = &k_TTableOrFundTransClass, .References = kDoTransReferences};
 
 _TTableOrFundTrans::_TTableOrFundTrans(TzvDatabase* database) : TzvRecordTable(database, kDoTransLayout) {}
 _TTableOrFundTrans::~_TTableOrFundTrans() = default;

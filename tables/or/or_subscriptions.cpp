@@ -150,8 +150,20 @@ ZV_OR_SUBSCRIPTION_TABLE(_TTableORFeeType, kORFeeTypeLayout, "ORFEETYP", IDTABLE
                          kFeeTypeFields, kFeeTypeKeys)
 ZV_OR_SUBSCRIPTION_TABLE(_TTableORFeeHead, kORFeeHeadLayout, "ORFEEHEA", IDTABLEORFEEHEAD, "Áskriftir",
                          kFeeHeadFields, kFeeHeadKeys)
-ZV_OR_SUBSCRIPTION_TABLE(_TTableORFeeHeadIssue, kORFeeHeadIssueLayout, "ORFEEHIS", IDTABLEORFEEHEADISSUE,
-                         "Tölublöð", kIssueFields, kIssueKeys)
+
+// An issue names its head by number: the head's delete takes its issues, and an issue posted while
+// another user deletes the head waits for him and is refused in words rather than left under no head.
+// Its subscriptions name the head by the same number, through their field's view.
+constexpr TzvReferenceDecl kIssueReferences[] = {{"FeeHeadNumber", IDTABLEORFEEHEAD, _TTableORFeeHead::kByNumber}};
+
+ZV_TABLE_CLASS(_TTableORFeeHeadIssue, kTzvTableClass);
+constinit const TzvTableLayout kORFeeHeadIssueLayout{
+    .PhysicalName = "ORFEEHIS", .TableId = IDTABLEORFEEHEADISSUE, .DisplayName = "Tölublöð",
+    .Fields = kIssueFields, .Keys = kIssueKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORFeeHeadIssueClass, .References = kIssueReferences};
+_TTableORFeeHeadIssue::_TTableORFeeHeadIssue(TzvDatabase* database) : TzvTable(database) {
+  UseLayout(kORFeeHeadIssueLayout);
+}
 ZV_OR_SUBSCRIPTION_TABLE(_TTableORMemberFeeSetup, kORMemberFeeSetupLayout, "ORMEMSET", IDTABLEORMEMBERFEESETUP,
                          "Uppsetning greiðslumáta", kFeeSetupFields, kFeeSetupKeys)
 

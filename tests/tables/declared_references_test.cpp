@@ -387,6 +387,12 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
        {NoGround, Head(IDTABLEPRBANKTRANSACTIONRECORDS, {{"Employee", "41"}}),
         SetAll({{"SequenceNumber", "1"}, {"PaymentCode", "100"}}), "eytt af öðrum notanda", "", nullptr, IdKey(9100),
         "999999"}},
+      {{IDTABLEDOTRANSACTIONS, "Supporter"},
+       {NoGround, Record(IDTABLEDOSUPPORTERS, "IdNumber"), SetAll({{"Fund", "SJ"}}), "eytt af öðrum notanda",
+        "The supporter has transactions"}},
+      {{IDTABLEORFEEHEADISSUE, "FeeHeadNumber"},
+       {NoGround, Record(IDTABLEORFEEHEAD, "Number"), Set("Issue", "202601"), "eytt af öðrum notanda",
+        "á hreyfingar eða tengdur við skrár"}},
   };
   return cases;
 }

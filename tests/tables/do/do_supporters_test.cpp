@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/zv_field.h"
@@ -18,6 +20,7 @@
 #include "tables/or/or_fund_transactions.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/raised_message.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -352,6 +355,66 @@ TEST_F(DoSupporters, ADependantOfASupporterWhoIsGoneIsRefused) {
   for (TzvTable* t : std::initializer_list<TzvTable*>{&gads, &mandates, &cards, &pledges})
     for (const char* number : {"700", "701", "799"}) EXPECT_EQ(Count(*t, number), 0) << t->TableName() << number;
   EXPECT_EQ(Count(mandates, "702"), 1);
+}
+
+// A gift booked in a wider transaction (a donor journal booking its gifts one by one) while another
+// user deletes its supporter, both at once, the delete a moment after the gift: the gift holds him
+// to its commit, and his delete then sees it and is refused. Before, the delete did not wait, missed
+// the gift not yet committed, and the gift was left naming nobody.
+TEST_F(DoSupporters, AGiftBookedWhileAnotherUserDeletesItsSupporterLeavesNoGiftNamingNobody) {
+  auto number = [](int round) { return std::to_string(800 + round); };
+  auto gifts = [&](int round) {
+    _TTableOrFundTrans trans(db_.get());
+    trans.Open();
+    int n = 0;
+    for (trans.First(); !trans.Eof(); trans.Next()) n += BOff(trans.Obj().Supporter->AsString()) == number(round);
+    return n;
+  };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "gift and delete", TwoUserRounds(),
+      {.Prepare = [&](int round) { Add(number(round), "Dal"); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               if (station == 0) {
+                 _TTableDoSupporter s(db.get());
+                 Find(s, number(round));
+                 together();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                 s.Delete();
+                 return 0;
+               }
+               _TTableOrFundTrans trans(db.get());
+               trans.Open();
+               together();
+               db->StartTransaction();
+               trans.Insert();
+               trans.Obj().Supporter->SetAsString(number(round));
+               trans.Obj().Amount->SetAsFloat(5000);
+               trans.Post();
+               // The journal's other rows.
+               std::this_thread::sleep_for(std::chrono::milliseconds(400));
+               db->Commit();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e,
+                                     station == 0 ? "The supporter has transactions and cannot be deleted!"
+                                                  : "eytt af öðrum notanda",
+                                     station, round);
+             }
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         _TTableDoSupporter s(db_.get());
+         s.Open();
+         s.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
+         const bool there = s.Findkey({Variant(number(round))});
+         const int left = gifts(round);
+         if (first <= 1 && second <= 1 && (there || left == 0)) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                std::to_string(left) + " gifts left naming " + (there ? "him" : "nobody");
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // head's delete, issue dates, and which subscriptions and receivers count.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "tables/or/or_registers.h"
 #include "tables/or/or_subscriptions.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv::testing {
@@ -291,6 +295,75 @@ TEST_F(ORSubscriptions, AMealSubscriptionIsValidOnItsWeekdaysOutsideDaysWithoutS
   EXPECT_EQ(check(1234, noon + 1), "Frídagur í öllum skólum");
   EXPECT_EQ(check(1234, noon + 2), "Frídagur í skólanum þínum");
   EXPECT_EQ(check(1234, noon + 3), "Frídagur hjá bekknum þínum");
+}
+
+// An issue added in a wider transaction (a year's issues entered together) while another user deletes
+// its head, both at once, the delete a moment after the issue: the issue holds the head to its
+// commit, and the delete then takes it with the head. Before, the delete did not wait, missed the
+// issue not yet committed, and the issue was left under no head.
+TEST_F(ORSubscriptions, AnIssueAddedWhileAnotherUserDeletesItsHeadLeavesNoIssueUnderNoHead) {
+  auto number = [](int round) { return "T" + std::to_string(10 + round); };
+  auto issues = [&](int round) {
+    _TTableORFeeHeadIssue t(db_.get());
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += _BOff_(t.FieldByNameZv("FeeHeadNumber")->AsString()) == number(round);
+    return n;
+  };
+  auto head = [&](TzvDatabase* db, int round, _TTableORFeeHead& t) {
+    t.SetDatabase(db);
+    t.Open();
+    t.SetIndexNumber(_TTableORFeeHead::kByNumber);
+    return t.Findkey({Variant(number(round))});
+  };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "issue and delete", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             _TTableORFeeHead t(db_.get());
+             t.Open();
+             t.Insert();
+             t.FieldByNameZv("Number")->SetAsString(number(round));
+             t.Post();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               if (station == 0) {
+                 _TTableORFeeHead t;
+                 if (!head(db.get(), round, t)) return 4;
+                 together();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                 t.Delete();
+                 return 0;
+               }
+               _TTableORFeeHeadIssue t(db.get());
+               t.Open();
+               together();
+               db->StartTransaction();
+               t.Insert();
+               t.FieldByNameZv("FeeHeadNumber")->SetAsString(number(round));
+               t.FieldByNameZv("Issue")->SetAsString("202601");
+               t.Validate(nullptr);
+               t.Post();
+               // The year's other issues.
+               std::this_thread::sleep_for(std::chrono::milliseconds(400));
+               db->Commit();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, station == 1 ? "eytt af öðrum notanda" : "", station, round);
+             }
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         _TTableORFeeHead t;
+         const bool there = head(db_.get(), round, t);
+         const int left = issues(round);
+         if (first <= 1 && second <= 1 && (there || left == 0)) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                std::to_string(left) + " issues left under " + (there ? "the head" : "no head");
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
