@@ -884,8 +884,8 @@ TEST_F(ViewReferences, EveryViewReferenceWalksADeleteAndAPostNamingTheRecordAtOn
   std::map<std::string, int> noRow;  // by reason
   const bool list = std::getenv("ZV_LIST_REFERENCES") != nullptr;
   const char* only = std::getenv("ZV_VIEW_WALK");  // one pair alone, as its name is printed
-  // Every 6th pair a run (ZV_VIEW_WALK_SAMPLE=1: every pair): the whole walk takes a quarter of an
-  // hour and more on the sanitizer build.
+  // Every 6th pair a run (ZV_VIEW_WALK_SAMPLE=1: every pair): the whole walk takes some minutes on
+  // the sanitizer build.
   const test::TRunSample sample("ZV_VIEW_WALK_SAMPLE", "ZV_VIEW_WALK_SEED", "Pairs", 6);
   for (const TzvHeldReference& r : held) {
     if (!r.FromView) continue;
