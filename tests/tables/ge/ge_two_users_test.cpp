@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <chrono>
 #include <string>
@@ -79,6 +80,17 @@ protected:
     const int stored = Count<_TTableGePaymentBatchLine>([](auto&) { return true; });
     if (stored != lines || o.PaymentCount->AsInteger() != lines || o.TotalAmount->AsFloat() != total) return false;
     return paid < 0 || (o.PaidCount->AsInteger() == paid && o.BatchStatus->AsInteger() == 2);
+  }
+  // A party's contact log, opened on the party `member` (a customer) and ready for a new entry.
+  static std::unique_ptr<_TTableGECommunication> PartyLog(TzvDefaultDatabase& db, const std::string& member) {
+    auto t = std::make_unique<_TTableGECommunication>(&db);
+    t->MemberType = 1;
+    t->WorkingMember = member;
+    t->Open();
+    return t;
+  }
+  int EntriesOf(const std::string& member) {
+    return Count<_TTableGECommunication>([&](auto& t) { return t.Obj().Member->DisplayText() == member; });
   }
   template <class T>
   int Count(const std::function<bool(T&)>& mine) {
@@ -241,45 +253,33 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
        [&](int) { return Count<_TTableGeCommunicationProp>([](auto&) { return true; }); }, standardRows, ""},
       {"two entries of one party's log", nullptr,
        [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
-         _TTableGECommunication t(&db);
-         t.MemberType = 1;
-         t.WorkingMember = "55" + std::to_string(round);
-         t.Open();
-         t.Insert();
-         t.Obj().TheMemo->SetAsString(station == 0 ? "Hringdi" : "Skrifaði");
-         t.Validate(nullptr);
+         auto t = PartyLog(db, "55" + std::to_string(round));
+         t->Insert();
+         t->Obj().TheMemo->SetAsString(station == 0 ? "Hringdi" : "Skrifaði");
+         t->Validate(nullptr);
          together();
-         t.Post();
+         t->Post();
        },
-       [&](int round) {
-         return Count<_TTableGECommunication>(
-             [&](auto& t) { return t.Obj().Member->DisplayText() == "55" + std::to_string(round); });
-       },
+       [&](int round) { return EntriesOf("55" + std::to_string(round)); },
        2, ""},
       // Numbered inside a transaction, a line another user inserted under the same head is seen only
       // once that user commits, and a number both chose fails at the later commit, too late to
       // choose again: the first entry waits uncommitted while the second is logged.
       {"two entries of one party's log, each in a wider transaction", nullptr,
        [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
-         _TTableGECommunication t(&db);
-         t.MemberType = 1;
-         t.WorkingMember = "66" + std::to_string(round);
-         t.Open();
+         auto t = PartyLog(db, "66" + std::to_string(round));
          if (station == 1) together();
          db.StartTransaction();
-         t.Insert();
-         t.Obj().TheMemo->SetAsString(station == 0 ? "Hringdi" : "Skrifaði");
-         t.Post();
+         t->Insert();
+         t->Obj().TheMemo->SetAsString(station == 0 ? "Hringdi" : "Skrifaði");
+         t->Post();
          if (station == 0) {
            together();
            std::this_thread::sleep_for(std::chrono::milliseconds(300));
          }
          db.Commit();
        },
-       [&](int round) {
-         return Count<_TTableGECommunication>(
-             [&](auto& t) { return t.Obj().Member->DisplayText() == "66" + std::to_string(round); });
-       },
+       [&](int round) { return EntriesOf("66" + std::to_string(round)); },
        2, ""},
       {"one rate of a currency a day", nullptr,
        [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
