@@ -105,10 +105,10 @@ ZV_TABLE_CLASS(_TTableORMemberFeeTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberFeeTransHead, kTzvTableClass);
 
 // A charge names its fee by the fee's batch key: the fee's delete refuses while charges name it,
-// and a charge posted while another user deletes the fee waits for him and is refused in words
-// rather than left under a fee that is gone.
+// and so does a new batch key of the fee. A charge posted while another user deletes the fee waits
+// for him and is refused in words rather than left under a fee that is gone.
 constexpr TzvReferenceDecl kORMemberFeeTransReferences[] = {
-    {"BatchKey", IDTABLEORMEMBERFEE, _TTableORMemberFee::kByBatchKey}};
+    {"BatchKey", IDTABLEORMEMBERFEE, _TTableORMemberFee::kByBatchKey, {}, false, /*KeepsKey=*/true}};
 
 constinit const TzvTableLayout kORMemberFeeTransLayout{
     .PhysicalName = "ORMEMFTR", .TableId = IDTABLEORMEMBERFEETRANS, .DisplayName = "Félagsgjaldafærslur",

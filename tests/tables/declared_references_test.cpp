@@ -586,6 +586,9 @@ TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverF
 
 // The words of a row whose record the user it waited for deleted.
 constexpr const char* kDeletedWords = "Skjalinu hefur verið eytt af öðrum notanda.";
+// The words of a new key refused while posted rows name the record by the old one (their
+// reference keeps the key).
+constexpr const char* kKeptKeyWords = "og því má ekki breyta lyklinum.";
 // The words of a wait refused (it closed a circle, or ran out): the user's work is rolled back whole.
 constexpr const char* kHeldWords = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
 
@@ -713,7 +716,8 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
                  } catch (const std::exception& e) {
                    // The register's own words while rows name the record hold for a new key as well.
                    return RefusedInOneOf(*db, e,
-                                         {kHeldWords, station == 1 ? c.Missing : c.InUse, station == 1 ? kDeletedWords : ""},
+                                         {kHeldWords, station == 1 ? c.Missing : c.InUse, station == 1 ? kDeletedWords : "",
+                                          station == 0 && r.KeepsKey ? kKeptKeyWords : ""},
                                          station, round, name);
                  }
                },

@@ -232,6 +232,49 @@ TEST_F(ORMemberFees, ADeletedFeeTakesItsMemoAndOnlyItsOwn) {
   EXPECT_TRUE(HasGeMemo(*db_, t.TableID(), kept, 100, 0));
 }
 
+// A charge names its fee by the fee's batch key: a key no fee has is refused at the charge's
+// validation (0 names none and passes), and a charged fee keeps its batch key.
+TEST_F(ORMemberFees, AChargeNamesAFeeThatIsThereAndAChargedFeeKeepsItsBatchKey) {
+  _TTableORMemberFee fee(db_.get());
+  fee.Open();
+  ASSERT_TRUE(fee.Findkey({Variant(AddFee())}));
+  const int32_t key = fee.Obj().BatchKey->AsInteger();
+  _TTableORMemberFeeTrans lines(db_.get());
+  lines.Open();
+  for (const int32_t named : {key + 1000, 0, key}) {
+    SCOPED_TRACE(named);
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().BatchKey->SetAsInteger(named);
+    std::string message;
+    try {
+      lines.Validate(nullptr);
+      lines.Post();
+    } catch (const Exception& e) {
+      message = e.what();
+      lines.Cancel();
+    }
+    EXPECT_EQ(message, named == key + 1000
+                           ? "Félagsgjald með bunkalyklinum " + std::to_string(named) + " er ekki til."
+                           : "");
+  }
+  fee.Edit();
+  fee.Obj().BatchKey->SetAsInteger(key + 1);
+  std::string refusal;
+  try {
+    fee.Post();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  if (fee.State() == dsEdit) fee.Cancel();
+  EXPECT_NE(refusal.find("Félagsgjöld " + std::to_string(key) +
+                         " er notað í Félagsgjaldafærslur og því má ekki breyta lyklinum."),
+            std::string::npos)
+      << refusal;
+  ASSERT_TRUE(fee.Findkey({Variant(fee.Obj().RecordId->AsInteger())}));
+  EXPECT_EQ(fee.Obj().BatchKey->AsInteger(), key);
+}
+
 // One user deletes a fee while another charges it (a line naming its batch key, alone or in a
 // batch whose count it moves), both at once: the charge is written first and the delete refused
 // in words, or the delete goes first and the charge is refused in words. No charge is left naming
