@@ -248,8 +248,8 @@ _TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::CountingBatch() {
   return !batch.Eof() && batch.Obj().RecordId->AsInteger() == fObj->HeadId->AsInteger() ? &batch : nullptr;
 }
 
-// Asked again at the write when the fee is not there then: a fee another user deleted since the
-// charge was made ready is refused here, as his delete refuses a fee its charges name.
+// Asked again at the write when the fee is not there by then: a charge made ready while another
+// user deleted its fee is refused, as the fee's delete is refused while charges name it.
 void _TTableORMemberFeeTrans::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvField& key = *fObj->BatchKey;
