@@ -509,6 +509,11 @@ int32_t ORMemberFeeExists(TzvDefaultDatabase& db, const std::string& member, int
   return DatedRow(db.SharedTable(IDTABLEORMEMBERFEE), member, dateFrom, raiseIfNot, {"Greisluskrá", 3023342});
 }
 
+// The fee register's index 14 is its batch key.
+bool ORMemberFeeOfBatchKeyExists(TzvDefaultDatabase& db, int32_t batchKey) {
+  return LookupExists(db.SharedTable(IDTABLEORMEMBERFEE), 14, batchKey, false, {"", 0});
+}
+
 int32_t ORMemberFeeValidExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom,
                                bool raiseIfNot) {
   TzvTable& fees = db.SharedTable(IDTABLEORMEMBERFEE);

@@ -100,6 +100,8 @@ bool ORFeeTypeExists(TzvDefaultDatabase& db, const std::string& number, bool rai
 bool ORFeeHeadExists(TzvDefaultDatabase& db, const std::string& number);
 bool ORMemberFeeSetupExists(TzvDefaultDatabase& db, const std::string& paymentMode, bool raiseIfNot);
 int32_t ORMemberFeeExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom, bool raiseIfNot);
+// Whether a fee has the batch key (a fee charge names its fee by it); positions the shared fee table.
+bool ORMemberFeeOfBatchKeyExists(TzvDefaultDatabase& db, int32_t batchKey);
 // The member's valid fee from that date on: walking his fees of DateFrom or later backwards, the
 // first that is not disabled and has no end or ends after today. The shared fee table keeps that
 // range until its next key search.

@@ -21,6 +21,7 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/crm_person.h"
+#include "tables/or/or_member_fees.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -103,10 +104,16 @@ void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batc
 ZV_TABLE_CLASS(_TTableORMemberFeeTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberFeeTransHead, kTzvTableClass);
 
+// A charge names its fee by the fee's batch key: the fee's delete refuses while charges name it,
+// and so does a new batch key of the fee. A charge posted while another user deletes the fee waits
+// for him and is refused in words rather than left under a fee that is gone.
+constexpr TzvReferenceDecl kORMemberFeeTransReferences[] = {
+    {"BatchKey", IDTABLEORMEMBERFEE, _TTableORMemberFee::kByBatchKey, {}, false, /*KeepsKey=*/true}};
+
 constinit const TzvTableLayout kORMemberFeeTransLayout{
     .PhysicalName = "ORMEMFTR", .TableId = IDTABLEORMEMBERFEETRANS, .DisplayName = "Félagsgjaldafærslur",
     .Fields = kORMemberFeeTransFields, .Keys = kORMemberFeeTransKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORMemberFeeTransClass};
+    .Class = &k_TTableORMemberFeeTransClass, .References = kORMemberFeeTransReferences};
 
 constinit const TzvTableLayout kORMemberFeeTransHeadLayout{
     .PhysicalName = "ORMEMFTH", .TableId = IDTABLEORMEMBERFEETRANSHEAD, .DisplayName = "Greiðslubunkar",
@@ -239,6 +246,19 @@ _TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::CountingBatch() {
   if (!fOwnedHead) return fHeadTableMaster;
   _TTableORMemberFeeTransHead& batch = GetHeadTable();
   return !batch.Eof() && batch.Obj().RecordId->AsInteger() == fObj->HeadId->AsInteger() ? &batch : nullptr;
+}
+
+// Asked again at the write when the fee is not there by then: a charge made ready while another
+// user deleted its fee is refused, as the fee's delete is refused while charges name it.
+void _TTableORMemberFeeTrans::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvField& key = *fObj->BatchKey;
+  if (key.AsInteger() == 0 || ORMemberFeeOfBatchKeyExists(GetDefaultDatabase(*this), key.AsInteger())) return;
+  std::string messages;
+  ThrowOrAddValidateMessage(
+      zvFormatString("Félagsgjald með bunkalyklinum %s er ekki til.", {std::to_string(key.AsInteger())}, 0), &key,
+      messages);
+  ThrowValidateMessageIfNeeded(messages, &key);
 }
 
 // The batch follows its lines: a new line adds itself, an edited one moves the batch by the change

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -117,6 +118,8 @@ public:
   _TTableORMemberFeeTransHead& GetHeadTable();
   bool DoNotScroll = false;
   TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  // A charge names its fee by the fee's batch key (0: none); a fee that is not there is refused.
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;

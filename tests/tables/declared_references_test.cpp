@@ -390,6 +390,9 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
       {{IDTABLEDOTRANSACTIONS, "Supporter"},
        {NoGround, Record(IDTABLEDOSUPPORTERS, "IdNumber"), SetAll({{"Fund", "SJ"}}), "eytt af öðrum notanda",
         "The supporter has transactions"}},
+      {{IDTABLEORMEMBERFEETRANS, "BatchKey"},
+       {NoGround, Record(IDTABLEORMEMBERFEE, "BatchKey"), Set("HeadId", "1"), "er ekki til",
+        "Viðkomandi hefur greiðsluhreyfingar.", nullptr, IdKey(8200), "999999"}},
       {{IDTABLEORFEEHEADISSUE, "FeeHeadNumber"},
        {NoGround, Record(IDTABLEORFEEHEAD, "Number"), Set("Issue", "202601"), "eytt af öðrum notanda",
         "á hreyfingar eða tengdur við skrár"}},
@@ -583,6 +586,9 @@ TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverF
 
 // The words of a row whose record the user it waited for deleted.
 constexpr const char* kDeletedWords = "Skjalinu hefur verið eytt af öðrum notanda.";
+// The words of a new key refused while posted rows name the record by the old one (their
+// reference keeps the key).
+constexpr const char* kKeptKeyWords = "og því má ekki breyta lyklinum.";
 // The words of a wait refused (it closed a circle, or ran out): the user's work is rolled back whole.
 constexpr const char* kHeldWords = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
 
@@ -710,7 +716,8 @@ TEST_F(DeclaredReferences, AKeyChangedWhileAnotherUserWritesARowNamingTheOldKeyL
                  } catch (const std::exception& e) {
                    // The register's own words while rows name the record hold for a new key as well.
                    return RefusedInOneOf(*db, e,
-                                         {kHeldWords, station == 1 ? c.Missing : c.InUse, station == 1 ? kDeletedWords : ""},
+                                         {kHeldWords, station == 1 ? c.Missing : c.InUse, station == 1 ? kDeletedWords : "",
+                                          station == 0 && r.KeepsKey ? kKeptKeyWords : ""},
                                          station, round, name);
                  }
                },

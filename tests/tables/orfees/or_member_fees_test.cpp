@@ -2,6 +2,8 @@
 // subscriber links, the new row's defaults and finding a row by batch key.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "tables/or/or_member_fees.h"
 #include "tables/ge/memo_services.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -227,6 +230,140 @@ TEST_F(ORMemberFees, ADeletedFeeTakesItsMemoAndOnlyItsOwn) {
   t.Delete();
   EXPECT_FALSE(HasGeMemo(*db_, t.TableID(), gone, 100, 0));
   EXPECT_TRUE(HasGeMemo(*db_, t.TableID(), kept, 100, 0));
+}
+
+// A charge names its fee by the fee's batch key: a key no fee has is refused at the charge's
+// validation (0 names none and passes), and a charged fee keeps its batch key.
+TEST_F(ORMemberFees, AChargeNamesAFeeThatIsThereAndAChargedFeeKeepsItsBatchKey) {
+  _TTableORMemberFee fee(db_.get());
+  fee.Open();
+  ASSERT_TRUE(fee.Findkey({Variant(AddFee())}));
+  const int32_t key = fee.Obj().BatchKey->AsInteger();
+  _TTableORMemberFeeTrans lines(db_.get());
+  lines.Open();
+  for (const int32_t named : {key + 1000, 0, key}) {
+    SCOPED_TRACE(named);
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().BatchKey->SetAsInteger(named);
+    std::string message;
+    try {
+      lines.Validate(nullptr);
+      lines.Post();
+    } catch (const Exception& e) {
+      message = e.what();
+      lines.Cancel();
+    }
+    EXPECT_EQ(message, named == key + 1000
+                           ? "Félagsgjald með bunkalyklinum " + std::to_string(named) + " er ekki til."
+                           : "");
+  }
+  fee.Edit();
+  fee.Obj().BatchKey->SetAsInteger(key + 1);
+  std::string refusal;
+  try {
+    fee.Post();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  if (fee.State() == dsEdit) fee.Cancel();
+  EXPECT_NE(refusal.find("Félagsgjöld " + std::to_string(key) +
+                         " er notað í Félagsgjaldafærslur og því má ekki breyta lyklinum."),
+            std::string::npos)
+      << refusal;
+  ASSERT_TRUE(fee.Findkey({Variant(fee.Obj().RecordId->AsInteger())}));
+  EXPECT_EQ(fee.Obj().BatchKey->AsInteger(), key);
+}
+
+// One user deletes a fee while another charges it (a line naming its batch key, alone or in a
+// batch whose count it moves), both at once: the charge is written first and the delete refused
+// in words, or the delete goes first and the charge is refused in words. No charge is left naming
+// a fee that is gone.
+TEST_F(ORMemberFees, AFeeDeletedWhileAnotherUserChargesItLeavesNoChargeUnderAGoneFee) {
+  for (const bool inBatch : {false, true}) {
+    const std::string name = inBatch ? "charge in a batch" : "charge alone";
+    SCOPED_TRACE(name);
+    std::map<int, int32_t> keys;  // the round's fee's batch key
+    int32_t batch = 0;
+    {
+      _TTableORMemberFeeTransHead batches(db_.get());
+      batches.Open();
+      batches.Insert();
+      batches.Post();
+      batch = batches.Obj().RecordId->AsInteger();
+    }
+    auto fee = [&](TzvDatabase* db, int round, _TTableORMemberFee& t) {
+      t.SetDatabase(db);
+      t.Open();
+      t.SetIndexNumber(_TTableORMemberFee::kByBatchKey);
+      return t.Findkey({Variant(keys[round])});
+    };
+    auto charges = [&](int round) {
+      _TTableORMemberFeeTrans t(db_.get());
+      t.Open();
+      int n = 0;
+      for (t.First(); !t.Eof(); t.Next()) n += t.Obj().BatchKey->AsInteger() == keys[round];
+      return n;
+    };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / name, TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               const int32_t id = AddFee();
+               _TTableORMemberFee t(db_.get());
+               t.Open();
+               ASSERT_TRUE(t.Findkey({Variant(id)}));
+               keys[round] = t.Obj().BatchKey->AsInteger();
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 if (station == 0) {
+                   _TTableORMemberFee t;
+                   if (!fee(db.get(), round, t)) return 4;
+                   together();
+                   t.Delete();
+                   return 0;
+                 }
+                 _TTableORMemberFeeTransHead batches(db.get());
+                 _TTableORMemberFeeTrans lines(db.get());
+                 batches.Open();
+                 lines.Open();
+                 if (inBatch) {
+                   if (!batches.Findkey({Variant(batch)})) return 4;
+                   lines.LinkMaster(&batches);
+                 }
+                 lines.Insert();
+                 lines.Obj().HeadId->SetAsInteger(batch);
+                 lines.Obj().BatchKey->SetAsInteger(keys[round]);
+                 lines.Obj().Member->SetAsString(kFeeMember);
+                 lines.Obj().Amount->SetAsFloat(1000);
+                 together();
+                 lines.Validate(nullptr);
+                 lines.Post();
+                 return 0;
+               } catch (const std::exception& e) {
+                 // The charge finds the fee gone at its validation, or waits for the delete at its
+                 // write and is told another user deleted it.
+                 const std::string text = e.what();
+                 const std::string words = station == 0 ? "Viðkomandi hefur greiðsluhreyfingar."
+                                     : text.find("eytt af öðrum notanda") != std::string::npos
+                                         ? "eytt af öðrum notanda"
+                                         : "Félagsgjald með bunkalyklinum " + std::to_string(keys[round]) + " er ekki til.";
+                 return StationRefusal(*db, e, words, station, round, name);
+               }
+             },
+         .Check = [&](int round, int first, int second) -> std::string {
+           _TTableORMemberFee t;
+           const bool there = fee(db_.get(), round, t);
+           const int left = charges(round);
+           if (first <= 1 && second <= 1 && (there || left == 0)) return "";
+           return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                  std::to_string(left) + " charges left under " + (there ? "the fee" : "a fee that is gone");
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace
