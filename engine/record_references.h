@@ -6,7 +6,7 @@
 // rows. A row holds the record shared with the other rows naming it, the delete alone (its key's
 // hold, engine/record_key_hold.h, then its lock), so a delete and a row naming its record take
 // turns while two rows naming one record do not wait for each other. A line holds its own record
-// (an `Owned` reference) by the record's lock, as lines under one record take turns. The lock and
+// (an `Owned` reference) by the record's lock too, as lines under one record take turns. The lock and
 // the lookup are the data layer's (through the facade database's table objects, to the
 // transaction's end): a port the data layer fills at start-up.
 #pragma once
@@ -36,7 +36,8 @@ struct TzvRecordHoldPort {
   // Positions a table of `tableId` (of the database of `table`) on the record of `key` by its index
   // `index` and locks the record until the transaction open on that database ends, waiting while
   // another user holds it. A wait that runs out or closes a circle raises the refusal in words.
-  // A line's hold of its own record (an `Owned` reference): lines under one record take turns.
+  // A line's hold of its own record (an `Owned` reference), after the shared hold: lines under one
+  // record take turns.
   TzvHoldResult (*Hold)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
   // Holds the record of `key` by its index `index` shared with every other row naming it
   // (HoldRecordKey, engine/record_key_hold.h) until the transaction open on the database of `table`

@@ -18,10 +18,14 @@ void TzvTable::HoldNamedRecords(const std::vector<TzvNamedRecord>& named) {
   bool askAgain = false;
   for (const TzvNamedRecord& record : named) {
     const TzvHeldReference& reference = *record.Reference;
-    // A line takes turns with the other lines of its own record; rows that only name a record
-    // share its hold.
-    auto* hold = reference.Owned || gRecordHold.Share == nullptr ? gRecordHold.Hold : gRecordHold.Share;
-    const TzvHoldResult held = hold(*this, reference.TargetTableId, reference.Index, record.Key);
+    // Every row naming the record shares its hold, which its delete takes alone to its end
+    // whatever becomes of the record lock's handle; a line takes turns with the other lines of its
+    // own record on the record's lock besides.
+    TzvHoldResult held = gRecordHold.Share != nullptr
+                             ? gRecordHold.Share(*this, reference.TargetTableId, reference.Index, record.Key)
+                             : gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
+    if (reference.Owned && gRecordHold.Share != nullptr && held == TzvHoldResult::Held)
+      held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
     if (held == TzvHoldResult::Held || record.AsRead) continue;
     // Gone while this row waited: its delete looked at the rows naming it before this one was
     // written, and none may name it after.
