@@ -133,9 +133,13 @@ TzvHoldResult ShareNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tabl
   bool there = true;
   const bool waited = HoldRecordKey(records, HeldKeyOf(tableId, key), TzvKeyHold::Shared,
                                     [&] { there = records.Findkey(key); });
-  // Read under the hold: what a delete or key change committed before it is seen.
-  if (records.Findkey(key)) return TzvHoldResult::Held;
-  return waited && there ? TzvHoldResult::Gone : TzvHoldResult::Absent;
+  if (!waited) return records.Findkey(key) ? TzvHoldResult::Held : TzvHoldResult::Absent;
+  // After a wait for its delete or key change, read under the record's lock: a lock ends the
+  // snapshots this process keeps of the folder's files, so the read shows what that user
+  // committed (read without it, a subscription issue now and then found its head deleted a moment
+  // ago still there and was written under no head).
+  const TzvHoldResult locked = HoldNamedRecordUntilTransactionEnds(table, tableId, index, key);
+  return locked == TzvHoldResult::Absent && there ? TzvHoldResult::Gone : locked;
 }
 
 void InstallRecordHolds() {
