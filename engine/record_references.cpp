@@ -24,6 +24,7 @@ namespace {
 struct TReferencedRegisters {
   std::mutex Lock;
   std::map<int32_t, int> IndexOf;  // guarded register's table id -> the index its records are named by
+  std::map<int32_t, size_t> KeyFieldsOf;  // guarded register's table id -> the fewest fields naming a record
   std::map<int32_t, std::string> NameOf;  // layout's table id -> its register's name
   std::map<int32_t, const TzvTableLayout*> LayoutOf;
   std::map<std::pair<int32_t, std::string>, const char*> Excused;  // field "" : every field of the table
@@ -141,7 +142,14 @@ void DeclareReferences(const TzvTableLayout& layout) {
   const std::lock_guard<std::mutex> lock(registers.Lock);
   // Every reference to one register names its records by one key: the delete holds the record by
   // it, and a record is one lock whichever key finds it.
-  for (const TzvReferenceDecl& r : layout.References) registers.IndexOf.emplace(r.TableId, r.Index);
+  for (const TzvReferenceDecl& r : layout.References) {
+    registers.IndexOf.emplace(r.TableId, r.Index);
+    // A view names the record by the whole key (ViewKeyFields): a declaration says the fewest.
+    const size_t fields = std::max<size_t>(1, static_cast<size_t>(std::count_if(
+                                                  r.Key.begin(), r.Key.end(), [](const char* k) { return k != nullptr; })));
+    auto [at, made] = registers.KeyFieldsOf.emplace(r.TableId, fields);
+    if (!made) at->second = std::min(at->second, fields);
+  }
   const char* name = layout.DisplayName != nullptr && *layout.DisplayName != '\0' ? layout.DisplayName
                                                                                   : layout.PhysicalName;
   if (name != nullptr) registers.NameOf.emplace(layout.TableId, name);
@@ -237,6 +245,14 @@ int ReferencedByIndex(int32_t tableId) {
   const std::lock_guard<std::mutex> lock(registers.Lock);
   const auto found = registers.IndexOf.find(tableId);
   return found == registers.IndexOf.end() ? -1 : found->second;
+}
+
+std::vector<Variant> HeldKeyOf(int32_t tableId, std::vector<Variant> key) {
+  TReferencedRegisters& registers = Referenced();
+  const std::lock_guard<std::mutex> lock(registers.Lock);
+  const auto found = registers.KeyFieldsOf.find(tableId);
+  if (found != registers.KeyFieldsOf.end() && key.size() > found->second) key.resize(found->second);
+  return key;
 }
 
 namespace {

@@ -3,9 +3,12 @@
 // id). A row's post holds every record it names of a guarded register (one whose delete looks at
 // the rows naming the record: refuses while they exist or takes them with it), and the delete of a
 // record of such a register holds the record itself before the table's own delete looks at those
-// rows. Both take the one lock of the record, so a delete and a row naming its record take turns.
-// The lock is the data layer's (it keeps the record locked to the transaction's end through the
-// facade database's table objects): a port the data layer fills at start-up.
+// rows. A row holds the record shared with the other rows naming it, the delete alone (its key's
+// hold, engine/record_key_hold.h, then its lock), so a delete and a row naming its record take
+// turns while two rows naming one record do not wait for each other. A line holds its own record
+// (an `Owned` reference) by the record's lock too, as lines under one record take turns. The lock and
+// the lookup are the data layer's (through the facade database's table objects, to the
+// transaction's end): a port the data layer fills at start-up.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +36,14 @@ struct TzvRecordHoldPort {
   // Positions a table of `tableId` (of the database of `table`) on the record of `key` by its index
   // `index` and locks the record until the transaction open on that database ends, waiting while
   // another user holds it. A wait that runs out or closes a circle raises the refusal in words.
+  // A line's hold of its own record (an `Owned` reference), after the shared hold: lines under one
+  // record take turns.
   TzvHoldResult (*Hold)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
+  // Holds the record of `key` by its index `index` shared with every other row naming it
+  // (HoldRecordKey, engine/record_key_hold.h) until the transaction open on the database of `table`
+  // ends, waiting while its delete or key change holds it, and answers what is there then. Rows
+  // naming one record do not wait for each other.
+  TzvHoldResult (*Share)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
 };
 extern constinit TzvRecordHoldPort gRecordHold;
 
@@ -104,6 +114,12 @@ std::string ReferencedRegisterName(int32_t tableId);
 // The index of `tableId` by which rows of some declared layout name its records, -1 when no
 // declared reference names that register (the register is not guarded). Safe from any thread.
 int ReferencedByIndex(int32_t tableId);
+
+// The part of `key` (of the register's index ReferencedByIndex) by which its records' holds go:
+// its first values, as many as the fewest a reference names them by, so that a row naming the
+// record by the leading fields of the key and the record's own delete hold the same. Safe from
+// any thread.
+std::vector<Variant> HeldKeyOf(int32_t tableId, std::vector<Variant> key);
 
 // The key of `reference` in a row of `table`: the values of its key fields. Empty when the naming
 // field is blank (no text, or the number 0): such a row names nothing.

@@ -10,6 +10,7 @@
 
 #include "engine/db_error.h"
 #include "engine/own_transaction.h"
+#include "engine/record_key_hold.h"
 #include "engine/record_references.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
@@ -135,9 +136,12 @@ void TzvTable::WriteCarryingKeyChange() {
   // Read before the transaction: the fields' views, not the rows.
   const std::vector<TzvHeldReference> naming = ReferencesNaming(*fDatabase, id);
   InOwnTransaction(*fDatabase, [&] {
-    // Held as its delete holds it: a row naming the old key, being written, is committed by now,
-    // and one written after finds the key gone.
-    if (gRecordHold.Hold != nullptr) (void)gRecordHold.Hold(*this, id, index, before);
+    // Held as its delete holds it, alone, then its lock: a row naming the old key, being written,
+    // is committed by now, and one written after finds the key gone.
+    if (gRecordHold.Hold != nullptr) {
+      (void)HoldRecordKey(*this, HeldKeyOf(id, before), TzvKeyHold::Exclusive);
+      (void)gRecordHold.Hold(*this, id, index, before);
+    }
     std::vector<std::pair<const TzvHeldReference*, std::unique_ptr<TzvTable>>> moving;
     for (const TzvHeldReference& reference : naming) {
       std::vector<Variant> key(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(

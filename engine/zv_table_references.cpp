@@ -1,8 +1,10 @@
-// TzvTable: the records of other registers a row names held at its write and its delete, and a
-// record that rows name held at its delete (engine/record_references.h).
+// TzvTable: the records of other registers a row names held at its write and its delete (shared
+// with the other rows naming them), and a record that rows name held alone at its delete
+// (engine/record_references.h).
 #include "engine/database.h"
 #include "engine/other_user_refusals.h"
 #include "engine/own_transaction.h"
+#include "engine/record_key_hold.h"
 #include "engine/record_manager_call.h"
 #include "engine/record_references.h"
 #include "engine/table_state.h"
@@ -16,7 +18,14 @@ void TzvTable::HoldNamedRecords(const std::vector<TzvNamedRecord>& named) {
   bool askAgain = false;
   for (const TzvNamedRecord& record : named) {
     const TzvHeldReference& reference = *record.Reference;
-    const TzvHoldResult held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
+    // Every row naming the record shares its hold, which its delete takes alone to its end
+    // whatever becomes of the record lock's handle; a line takes turns with the other lines of its
+    // own record on the record's lock besides.
+    TzvHoldResult held = gRecordHold.Share != nullptr
+                             ? gRecordHold.Share(*this, reference.TargetTableId, reference.Index, record.Key)
+                             : gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
+    if (reference.Owned && gRecordHold.Share != nullptr && held == TzvHoldResult::Held)
+      held = gRecordHold.Hold(*this, reference.TargetTableId, reference.Index, record.Key);
     if (held == TzvHoldResult::Held || record.AsRead) continue;
     // Gone while this row waited: its delete looked at the rows naming it before this one was
     // written, and none may name it after.
@@ -73,6 +82,10 @@ void TzvTable::RunDeleteOperation() {
   nested.OnExit([] { --deleting; });
   if (named.empty()) return TDataSet::RunDeleteOperation();
   InOwnTransaction(*fDatabase, [&] {
+    // Alone, before its lock: every row naming it is committed by then, and none posted after
+    // finds it.
+    if (itself.TargetTableId != 0)
+      (void)HoldRecordKey(*this, HeldKeyOf(itself.TargetTableId, named.front().Key), TzvKeyHold::Exclusive);
     HoldNamedRecords(named);
     TDataSet::RunDeleteOperation();
   });

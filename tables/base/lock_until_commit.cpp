@@ -13,6 +13,7 @@
 #include "engine/other_user_refusals.h"
 #include "tables/base/base_transaction.h"
 #include "engine/key_value_lock.h"
+#include "engine/record_key_hold.h"
 
 namespace zv {
 
@@ -121,7 +122,30 @@ TzvHoldResult HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t table
   }
 }
 
-void InstallRecordHolds() { gRecordHold.Hold = &HoldNamedRecordUntilTransactionEnds; }
+TzvHoldResult ShareNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index,
+                                                   const std::vector<Variant>& key) {
+  auto* db = dynamic_cast<TzvDefaultDatabase*>(table.Database());
+  if (db == nullptr) return TzvHoldResult::Held;
+  TzvTable& records = *db->ReturnTable(GetzvTableClassFromId(tableId));
+  TzvTableState state(records);
+  state.Index(index);
+  // Whether it was there before a wait for its delete: gone after it, the delete took it.
+  bool there = true;
+  const bool waited = HoldRecordKey(records, HeldKeyOf(tableId, key), TzvKeyHold::Shared,
+                                    [&] { there = records.Findkey(key); });
+  if (!waited) return records.Findkey(key) ? TzvHoldResult::Held : TzvHoldResult::Absent;
+  // After a wait for its delete or key change, read under the record's lock: a lock ends the
+  // snapshots this process keeps of the folder's files, so the read shows what that user
+  // committed (read without it, a subscription issue now and then found its head deleted a moment
+  // ago still there and was written under no head).
+  const TzvHoldResult locked = HoldNamedRecordUntilTransactionEnds(table, tableId, index, key);
+  return locked == TzvHoldResult::Absent && there ? TzvHoldResult::Gone : locked;
+}
+
+void InstallRecordHolds() {
+  gRecordHold.Hold = &HoldNamedRecordUntilTransactionEnds;
+  gRecordHold.Share = &ShareNamedRecordUntilTransactionEnds;
+}
 
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
   TzvDefaultDatabase& db = GetDefaultDatabase(table);

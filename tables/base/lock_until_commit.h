@@ -74,7 +74,14 @@ void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>&
 // that is no facade database holds nothing and answers Held.
 TzvHoldResult HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index,
                                                   const std::vector<Variant>& key);
-// Fills the engine's port of that hold; the base module's start-up.
+// The hold of a record that a row names without being its line: the same record held shared with
+// every other row naming it (HoldRecordKey, engine/record_key_hold.h), waiting only while its
+// delete or key change holds it alone, then looked up. Held when it is there, Gone when it was
+// there before that wait and is not after, Absent otherwise. A table of a database that is no
+// facade database holds nothing and answers Held.
+TzvHoldResult ShareNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index,
+                                                   const std::vector<Variant>& key);
+// Fills the engine's port of those holds; the base module's start-up.
 void InstallRecordHolds();
 
 // For a row that two users may both make at once (a running figure's first posting) when no parent

@@ -555,14 +555,15 @@ std::vector<std::pair<int32_t, std::string>>& TakenHolds() {
 // another user's with the two the other way round, take the two employees in one order (before,
 // each took its own fields' order, and the two could close a circle of waits).
 TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverFieldNamesThem) {
-  static TzvHoldResult (*real)(TzvTable&, int32_t, int, const std::vector<Variant>&) = gRecordHold.Hold;
+  // Rows naming an employee share his hold: the order is the same.
+  static TzvHoldResult (*real)(TzvTable&, int32_t, int, const std::vector<Variant>&) = gRecordHold.Share;
   ASSERT_NE(real, nullptr);
   for (const char* employee : {"Q71", "Q72"}) Record(IDTABLEGEEMPLOYEES, "Number")(*db_, employee);
   const std::pair<const char*, const char*> rows[] = {{"Q72", "Q71"}, {"Q71", "Q72"}};
   for (const auto& [founder, supervisor] : rows) {
     SCOPED_TRACE(std::string(founder) + " / " + supervisor);
     TakenHolds().clear();
-    gRecordHold.Hold = [](TzvTable& t, int32_t id, int index, const std::vector<Variant>& key) {
+    gRecordHold.Share = [](TzvTable& t, int32_t id, int index, const std::vector<Variant>& key) {
       if (id == IDTABLEGEEMPLOYEES) TakenHolds().emplace_back(id, Unpadded(key.at(0).ToString()));
       return real(t, id, index, key);
     };
@@ -573,10 +574,10 @@ TEST_F(DeclaredReferences, TheRecordsARowNamesAreHeldByRegisterThenKeyWhicheverF
     try {
       row->Post();
     } catch (...) {
-      gRecordHold.Hold = real;
+      gRecordHold.Share = real;
       throw;
     }
-    gRecordHold.Hold = real;
+    gRecordHold.Share = real;
     const std::vector<std::pair<int32_t, std::string>> inOrder = {{IDTABLEGEEMPLOYEES, "Q71"},
                                                                   {IDTABLEGEEMPLOYEES, "Q72"}};
     EXPECT_EQ(TakenHolds(), inOrder);
