@@ -31,7 +31,7 @@ endfunction()
 # compile, or worse, picks another file's overload.
 # The files listed in ZV_UNBATCHED_FILES compile alone: their using-directives of whole service
 # namespaces would reach the other files of a batch, where two such namespaces name the same values.
-set(ZV_BATCH_SIZE 20)
+set(ZV_BATCH_SIZE 100)
 set(ZV_UNBATCHED_FILES links/bank_system_objects.cpp links/isb_bank_adapter.cpp links/isb_claim_system.cpp)
 function(zv_batch_by_folder target)
   set(keys "")
