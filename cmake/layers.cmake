@@ -23,15 +23,18 @@ endfunction()
 
 # zv_batch_by_folder(target file...): the files are compiled in batches of at most ZV_BATCH_SIZE,
 # each batch the files of one folder only (in the order of their names), so that a file added to one
-# folder changes no other folder's batches. A folder's files are spread evenly over its batches
-# (41 files: three batches of 13 or 14, not 20, 20 and 1): a batch costs its shared headers once
-# plus a little for each file, so a small last batch would cost nearly as much as a full one.
+# folder changes no other folder's batches. The size is above every folder's count today (the
+# largest, tests/tools/install, holds 76), so a folder is one batch: a batch parses its shared
+# headers (the engine, the layouts, the standard library) once, some 6 s of processor time of a
+# 14 s sanitizer batch, and every batch fewer saves that (docs/build.md has the figures). A folder
+# that outgrows it has its files spread evenly over its batches (130 files: two of 65, not 100
+# and 30), since a small last batch would cost nearly as much as a full one.
 # The names each file keeps to itself (in its unnamed namespace, its statics, its file-local macros
 # and using-directives) must differ from every other file's of its folder, or the batch does not
 # compile, or worse, picks another file's overload.
 # The files listed in ZV_UNBATCHED_FILES compile alone: their using-directives of whole service
 # namespaces would reach the other files of a batch, where two such namespaces name the same values.
-set(ZV_BATCH_SIZE 20)
+set(ZV_BATCH_SIZE 100)
 set(ZV_UNBATCHED_FILES links/bank_system_objects.cpp links/isb_bank_adapter.cpp links/isb_claim_system.cpp)
 function(zv_batch_by_folder target)
   set(keys "")

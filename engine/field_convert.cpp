@@ -144,13 +144,6 @@ std::string TrimRight(const std::string& s) {
   return s.substr(0, e);
 }
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 std::string RemoveChar(std::string s, char c) {
   s.erase(std::remove(s.begin(), s.end(), c), s.end());
   return s;
@@ -661,7 +654,7 @@ void TzvField::SetAsString(const std::string& text) {
         // A list of carried values also takes a value written as its number, so that the number
         // AsString reads writes back as itself (positions never did: left as they were).
         int32_t number = 0;
-        if (!found && !fComboStoredValues.empty() && TryStrToInt(Trim(s), number)) v = number;
+        if (!found && !fComboStoredValues.empty() && TryStrToInt(BlanksAndControlsTrimmed(s), number)) v = number;
       } else {
         v = ComboValueOfText(fComboKey, s);
       }
@@ -679,7 +672,7 @@ void TzvField::SetAsString(const std::string& text) {
     }
     switch (g) {
       case G::F32: case G::F64:
-        PutFloat(g, b, ReadOrRefuse(field_value_texts::kNotANumber, [&] { return LocaleStrToFloat(Trim(s)); }));
+        PutFloat(g, b, ReadOrRefuse(field_value_texts::kNotANumber, [&] { return LocaleStrToFloat(BlanksAndControlsTrimmed(s)); }));
         break;
       case G::CH: {
         // The stored byte is the code-page byte of the first character, so that an Icelandic
@@ -745,7 +738,7 @@ void TzvField::SetAsString(const std::string& text) {
         break;
       }
       case G::PT: Put<uint32_t>(b, TypedPackedTime(s)); break;
-      case G::TS: a.PutStamp(b, DateTimeToStamp(TypedDateTime(Trim(s)))); break;
+      case G::TS: a.PutStamp(b, DateTimeToStamp(TypedDateTime(BlanksAndControlsTrimmed(s)))); break;
       case G::DT: Put<double>(b, TypedDateTime(s)); break;
       case G::B1: case G::B4: {
         bool v;
@@ -763,7 +756,7 @@ void TzvField::SetAsString(const std::string& text) {
       default: {
         // A whole number past 32 bits goes to the field's range, which holds or refuses it.
         int64_t whole = 0;
-        a.PutInteger(b, TryStrToInt64(Trim(s), whole)
+        a.PutInteger(b, TryStrToInt64(BlanksAndControlsTrimmed(s), whole)
                             ? whole
                             : ReadOrRefuse(field_value_texts::kNotAWholeNumber, [&] { return TextToInt32(s); }));
         break;

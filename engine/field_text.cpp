@@ -11,6 +11,7 @@
 #include "engine/typed_value_map.h"
 #include "engine/zv_field.h"
 #include "foundation/format.h"
+#include "foundation/text_helpers.h"
 #include "foundation/date_time.h"
 #include "foundation/utf8.h"
 #include "foundation/xml_schema.h"
@@ -30,13 +31,6 @@ std::string TrimLeftBlanks(const std::string& s) {
   return s.substr(i);
 }
 
-std::string TrimBlanks(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 bool IsNumberText(const std::string& s, int& v) {
   if (s.empty() || s.size() > 9) return false;
   v = 0;
@@ -49,7 +43,7 @@ bool IsNumberText(const std::string& s, int& v) {
 
 std::string MonthOrText(const std::string& text) {
   int m;
-  if (IsNumberText(TrimBlanks(text), m) && m >= 1 && m <= 12) return LongMonthName(m);
+  if (IsNumberText(BlanksAndControlsTrimmed(text), m) && m >= 1 && m <= 12) return LongMonthName(m);
   return text;
 }
 
@@ -233,7 +227,7 @@ std::string TzvField::AsHTMLString() {
   TzvFieldHost* h = Host();
   int flag = h ? h->HTMLEncodeFlag() : -1;
   if (flag == 0) return GetAsString();
-  return HtmlEncodeText(TrimBlanks(GetAsString()));
+  return HtmlEncodeText(BlanksAndControlsTrimmed(GetAsString()));
 }
 
 void TzvField::SetAsHTMLString(const std::string& value) {
@@ -291,7 +285,7 @@ std::string TzvField::AsJsonValue() {
 // ---------------------------------------------------------------- XML Schema values
 
 std::optional<std::string> TzvField::AsXSString() {
-  std::string s = StripControlCharacters(TrimBlanks(GetAsString()));
+  std::string s = StripControlCharacters(BlanksAndControlsTrimmed(GetAsString()));
   if (!XSAlwaysResultValue && s.empty()) return std::nullopt;
   return s;
 }

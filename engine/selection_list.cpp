@@ -21,14 +21,6 @@ const char* const kSelectionHighValue = "\xC3\xBF\xC3\xBF";
 
 namespace {
 
-// Characters up to the blank count as padding around an item.
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
 bool HasWildcard(std::string_view s) {
   return s.find('*') != std::string_view::npos || s.find('?') != std::string_view::npos;
 }
@@ -168,8 +160,8 @@ void TSelectionList::AddItem(std::string fromPart, std::string toPart, bool wild
   auto r = std::make_unique<TSelectionRange>();
   r->ValueType = fValueType;
   r->LastIsWildchar = wildcard;
-  fromPart = Trim(fromPart);
-  toPart = Trim(toPart);
+  fromPart = BlanksAndControlsTrimmed(fromPart);
+  toPart = BlanksAndControlsTrimmed(toPart);
   if (!fromPart.empty() && fromPart[0] == '!') {
     r->SkipItem = true;
     fromPart.erase(0, 1);

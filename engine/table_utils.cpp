@@ -61,7 +61,7 @@ namespace {
 
 // Text kept with a length byte or a terminator (and the reserved 1019, which definitions give
 // as text): its lowest value is the empty text.
-bool IsTextType(int t) {
+bool IsLengthOrEndMarkedText(int t) {
   const TzvDataGroup g = DataGroupOf(t);
   return g == TzvDataGroup::PS || g == TzvDataGroup::ZS || t == idtReserved1019;
 }
@@ -92,7 +92,7 @@ void AssignMinValues(TzvField& f) {
     case idtLongBool: case idtLongBool1035: f.SetAsBoolean(false); return;
     case idtDateTime: f.SetAsFloat(0.0); return;
     default:
-      if (IsTextType(t) || t == idtMemo)
+      if (IsLengthOrEndMarkedText(t) || t == idtMemo)
         f.SetAsString(std::string());
       else
         f.SetAsInteger(0);

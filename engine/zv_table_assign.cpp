@@ -300,7 +300,7 @@ std::vector<std::string> SplitAtSeparator(const std::string& text, char separato
   return items;
 }
 
-std::string TrimBlanks(const std::string& s) {
+std::string TrimWhitespace(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(" \t\r\n");
@@ -351,7 +351,7 @@ void TzvTable::AssignValueLine(const std::string& valueList, const std::vector<T
   TzvQuietFieldChanges quiet(*this);
   std::vector<std::string> values = SplitAtSeparator(valueList, ThezvLocaleManager().zvListSeparator());
   for (size_t i = 0; i < values.size() && i < columns.size(); ++i)
-    if (columns[i]) columns[i]->SetAsString(TrimBlanks(values[i]));
+    if (columns[i]) columns[i]->SetAsString(TrimWhitespace(values[i]));
 }
 
 bool TzvTable::InsertEditFieldsValues(const std::string& valueList, bool doEdit) {

@@ -82,7 +82,7 @@ void CompareAsTheWholeValue(const TzvField& f, uint8_t type, uint8_t& compare, s
   }
 }
 
-bool IsTextType(int type) {
+bool IsCharacterText(int type) {
   const TzvDataGroup g = DataTypeTraits(type).Group;
   return g == TzvDataGroup::CH || g == TzvDataGroup::PS || g == TzvDataGroup::ZS;
 }
@@ -126,7 +126,7 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     std::vector<uint8_t> value = f.ReadBytes();
     // A range's text bound is taken as kept, as its key is positioned; a number outside its
     // field's range is a bound as its value means (below the range: every record lies above it).
-    if (f.KeyValueCut && (!rangeTerm || !IsTextType(f.InternalDataType())))
+    if (f.KeyValueCut && (!rangeTerm || !IsCharacterText(f.InternalDataType())))
       CompareAsTheWholeValue(f, type, compare, value);
     const bool collated = rangeTerm ? RangeSegmentCollated(f) : CollatedStringType(f.InternalDataType());
     if (fHasACS && collated) compare = static_cast<uint8_t>(compare + 32);

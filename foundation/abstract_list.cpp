@@ -11,15 +11,9 @@ namespace zv {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Codes and statuses are equal when they are equal in the system's order without regard to case,
 // blanks at either end left out.
-bool SameCode(std::string_view a, std::string_view b) { return StringMin(TrimBlanks(a), TrimBlanks(b)) == 0; }
+bool SameCode(std::string_view a, std::string_view b) { return StringMin(BlanksTrimmed(a), BlanksTrimmed(b)) == 0; }
 
 std::string NumberKey(std::string_view number) { return ISLUppercaseString(number); }
 

@@ -13,12 +13,6 @@ std::string_view TrimLeftBlanks(std::string_view s) {
   return s;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  s = TrimLeftBlanks(s);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 void AppendPart(std::string& out, std::string_view part) {
   part = TrimLeftBlanks(part);
   if (part.empty()) return;
@@ -36,11 +30,11 @@ std::string DisplayName(std::string_view Title, std::string_view FirstName, std:
                         std::string_view Surname, TDoNameDisplayConvention NameDisplayConvention) {
   std::string out;
   if (NameDisplayConvention == _ndSurNameOrder) {
-    out = std::string(TrimBlanks(Surname));
+    out = std::string(BlanksTrimmed(Surname));
     if (!out.empty()) {
       // Without a first name the comma is left out, but the surname still needs its blank
       // before a middle name or title.
-      out += TrimBlanks(FirstName).empty() ? " " : ", ";
+      out += BlanksTrimmed(FirstName).empty() ? " " : ", ";
     }
     AppendPart(out, FirstName);
     AppendPart(out, MiddleName);

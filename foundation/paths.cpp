@@ -12,6 +12,7 @@
 #include "foundation/format.h"
 #include "foundation/machine_identity.h"
 #include "foundation/message_boxes.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "platform/desktop_open.h"
@@ -33,14 +34,6 @@ constexpr size_t kShortText = 255;
 std::string Short(std::string_view s) { return Utf8Cut(s, kShortText); }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string_view PathsTrimBlanks(std::string_view s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 size_t LastSeparator(std::string_view s) { return s.find_last_of("\\/"); }
 
@@ -245,7 +238,7 @@ TThePathsManager& ThePathsManager() {
 }
 
 std::string PathWithSlash(std::string_view path) {
-  std::string p(PathsTrimBlanks(Short(path)));
+  std::string p(BlanksAndControlsTrimmed(Short(path)));
   if (!p.empty() && !IsSeparator(p.back())) p += '\\';
   return Short(p);
 }
@@ -259,7 +252,7 @@ std::string FileInFolder(std::string_view folder, std::string_view name) {
 }
 
 std::string PathWithSlashEx(std::string_view path, bool backward) {
-  std::string p(PathsTrimBlanks(path));
+  std::string p(BlanksAndControlsTrimmed(path));
   if (!p.empty() && !IsSeparator(p.back())) p += backward ? '\\' : '/';
   return p;
 }

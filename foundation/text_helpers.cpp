@@ -239,6 +239,20 @@ std::string _BOff(std::string_view s, char32_t c) {
 
 std::string _BOff_(std::string_view s, char32_t c) { return BOff_(_BOff(s, c), c); }
 
+std::string_view BlanksTrimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string BlanksAndControlsTrimmed(std::string_view s) {
+  size_t b = 0;
+  size_t e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
 // ---- Fills -------------------------------------------------------------------------------------
 
 std::string CharString(char32_t c, int n) { return Repeat(Encode(c), Width(n)); }

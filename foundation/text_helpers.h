@@ -60,6 +60,11 @@ std::string BOff(std::string_view s, char32_t c = U' ');    // every occurrence
 std::string BOff_(std::string_view s, char32_t c = U' ');   // trailing occurrences
 std::string _BOff(std::string_view s, char32_t c = U' ');   // leading occurrences
 std::string _BOff_(std::string_view s, char32_t c = U' ');  // leading and trailing
+// Leading and trailing blanks left out, as _BOff_ does, without a copy: for comparing codes.
+std::string_view BlanksTrimmed(std::string_view s);
+// Leading and trailing blanks and control characters (every byte up to the blank) left out: the
+// padding around a typed value, a path or an item of a list.
+std::string BlanksAndControlsTrimmed(std::string_view s);
 inline std::string BOffEx(std::string_view s, char32_t c = U' ') { return BOff(s, c); }
 inline std::string BOffEx_(std::string_view s, char32_t c = U' ') { return BOff_(s, c); }
 inline std::string _BOffEx(std::string_view s, char32_t c = U' ') { return _BOff(s, c); }

@@ -36,7 +36,7 @@ struct TBookingRow {
   std::string Number;
 };
 
-std::vector<TBookingRow> Bookings(TzvDefaultDatabase& db) {
+std::vector<TBookingRow> BookingRowsOf(TzvDefaultDatabase& db) {
   _TTableEMBooking t(&db);
   t.Open();
   std::vector<TBookingRow> rows;
@@ -107,7 +107,7 @@ std::vector<TRandomOperation> LineOperations(TzvDefaultDatabase& db) {
   return {
       {"add a line",
        [&db](std::mt19937& random) {
-         const auto bookings = Bookings(db);
+         const auto bookings = BookingRowsOf(db);
          const TBookingRow* b = Pick(random, bookings);
          if (b == nullptr) return;
          TLineDesk d(db);
@@ -156,7 +156,7 @@ std::vector<TRandomOperation> LineOperations(TzvDefaultDatabase& db) {
            1),
       {"move a line to another booking",
        [&db](std::mt19937& random) {
-         const auto bookings = Bookings(db);
+         const auto bookings = BookingRowsOf(db);
          TLineDesk d(db);
          const TBookingRow* b = Pick(random, bookings);
          if (b == nullptr || !d.OnLine(random)) return;
@@ -193,10 +193,10 @@ protected:
     TzvDefaultDatabase& db = *db_;
     std::vector<TRandomOperation> ops = LineOperations(db);
     ops.push_back({"new booking", [&db, n = std::make_shared<int>(2)](std::mt19937& random) {
-                     if (Bookings(db).size() < 4) NewBooking(db, "V" + std::to_string(++*n), random() % 2 == 0);
+                     if (BookingRowsOf(db).size() < 4) NewBooking(db, "V" + std::to_string(++*n), random() % 2 == 0);
                    }});
     ops.push_back({"delete a booking", [&db](std::mt19937& random) {
-                     const auto bookings = Bookings(db);
+                     const auto bookings = BookingRowsOf(db);
                      const TBookingRow* b = Pick(random, bookings);
                      if (b == nullptr || random() % 2 != 0) return;
                      _TTableEMBooking t(&db);
@@ -204,7 +204,7 @@ protected:
                      if (t.Findkey({Variant(b->Id)})) t.Delete();
                    }});
     ops.push_back({"change a booking's rate", [&db](std::mt19937& random) {
-                     const auto bookings = Bookings(db);
+                     const auto bookings = BookingRowsOf(db);
                      const TBookingRow* b = Pick(random, bookings);
                      if (b == nullptr) return;
                      _TTableEMBooking t(&db);
@@ -263,7 +263,7 @@ protected:
 
   std::string Invariants() {
     std::map<int32_t, std::string> bookings;
-    for (const TBookingRow& b : Bookings(*db_)) bookings[b.Id] = b.Number;
+    for (const TBookingRow& b : BookingRowsOf(*db_)) bookings[b.Id] = b.Number;
     std::set<int32_t> heads;
     {
       _TTableEMInvoices h(db_.get());
@@ -323,7 +323,7 @@ TEST_F(SaleLinesRandom, BookingsPricesDiscountsAndInvoicesHold) {
 TEST_F(SaleLinesRandom, ANewItemTakesTheDiscountPercentOfItsPrice) {
   TLineDesk d(*db_);
   d.Lines.Insert();
-  d.Lines.FieldByNameZv("BookingRecordId")->SetAsInteger(Bookings(*db_).front().Id);
+  d.Lines.FieldByNameZv("BookingRecordId")->SetAsInteger(BookingRowsOf(*db_).front().Id);
   d.Lines.FieldByNameZv("ItemCode")->SetAsString("ROOM");
   d.Lines.FieldByNameZv("Quantity")->SetAsFloat(2);
   d.Lines.FieldByNameZv("ItemDiscountPercent")->SetAsFloat(50);
@@ -341,7 +341,7 @@ TEST_F(SaleLinesRandom, ANewItemTakesTheDiscountPercentOfItsPrice) {
 // and a line put in that currency on a booking whose rate had moved took today's rate while priced
 // at the booking's: either way its price was not its price in the currency at its rate.
 TEST_F(SaleLinesRandom, ALineInTheBookingsCurrencyIsPricedAtItsOwnRate) {
-  const int32_t euro = Bookings(*db_).back().Id;
+  const int32_t euro = BookingRowsOf(*db_).back().Id;
   {
     _TTableEMBooking t(db_.get());
     t.Open();
@@ -380,7 +380,7 @@ TEST_F(SaleLinesRandom, TwoStationsAtOnce) {
         const std::string prefix = station == 0 ? "A" : "B";
         ops.push_back({"delete a booking and make another",
                        [&d, prefix, n = std::make_shared<int>(0)](std::mt19937& random) {
-                         const auto bookings = Bookings(d);
+                         const auto bookings = BookingRowsOf(d);
                          if (const TBookingRow* b = Pick(random, bookings)) {
                            _TTableEMBooking t(&d);
                            t.Open();

@@ -17,11 +17,12 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/ge/ge_fixture.h"
 
 namespace zv {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using zv::testing::Contains;
 
 class EmployeeTest : public test::InstallationTest {
 protected:

@@ -16,7 +16,7 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kId = "0103852379";  // a legal identity number
+constexpr const char* kGePersonLegalId = "0103852379";  // a legal identity number
 
 class GePersons : public GeTableTest {
 protected:
@@ -78,8 +78,8 @@ TEST_F(GePersons, NewRowsTakeTheirDefaultsAndSubscribersTheirSeries) {
   EXPECT_EQ(o.Gender->AsInteger(), 3);
   EXPECT_EQ(o.CountryCode->AsString(), "IS");
   EXPECT_TRUE(o.AllowEmail->AsBoolean() && o.AllowVisit->AsBoolean());
-  o.Number->SetAsString(kId);
-  EXPECT_EQ(o.SSNumber->AsString(), kId);
+  o.Number->SetAsString(kGePersonLegalId);
+  EXPECT_EQ(o.SSNumber->AsString(), kGePersonLegalId);
   EXPECT_NE(o.BirthDate->AsDate(), 0u);
   t.Cancel();
 
@@ -95,23 +95,23 @@ TEST_F(GePersons, NewRowsTakeTheirDefaultsAndSubscribersTheirSeries) {
 }
 
 TEST_F(GePersons, TheRowsOfANumberAreKeptAlikeEachKeepingItsOwn) {
-  Add(0, kId, [](GePersonObject& o) {
+  Add(0, kGePersonLegalId, [](GePersonObject& o) {
     o.FullName->SetAsString("Jón Jónsson");
     o.Group->SetAsString("G0");
     o.Tag->SetAsString("mögulegur");
   });
-  Add(11, kId, [](GePersonObject& o) {
+  Add(11, kGePersonLegalId, [](GePersonObject& o) {
     o.Group->SetAsString("G11");
     o.Blocked->SetAsBoolean(true);
     o.Inactive->SetAsBoolean(true);
   });
-  Add(10, "", [](GePersonObject& o) { o.AliasNumber->SetAsString(kId); });
+  Add(10, "", [](GePersonObject& o) { o.AliasNumber->SetAsString(kGePersonLegalId); });
   // A new row of a known number brings the known row's data along.
   _TTableGePerson t(db_.get());
   t.SetPersonType(1);
   t.Open();
   t.Insert();
-  t.Obj().Number->SetAsString(kId);
+  t.Obj().Number->SetAsString(kGePersonLegalId);
   EXPECT_EQ(t.Obj().FullName->AsString(), "Jón Jónsson");
   EXPECT_EQ(t.Obj().PersonType->AsInteger(), 1);
   t.Obj().Address1->SetAsString("Laugavegur 1");
@@ -127,7 +127,7 @@ TEST_F(GePersons, TheRowsOfANumberAreKeptAlikeEachKeepingItsOwn) {
   } cases[] = {{0, "G0", false, false}, {11, "G11", true, true}};
   for (const Case& c : cases) {
     _TTableGePerson r(db_.get());
-    ASSERT_TRUE(Find(r, c.Type, kId)) << c.Type;
+    ASSERT_TRUE(Find(r, c.Type, kGePersonLegalId)) << c.Type;
     GePersonObject& o = r.Obj();
     EXPECT_EQ(o.Address1->AsString(), "Laugavegur 1") << c.Type;
     EXPECT_EQ(o.Phone1->AsString(), "5551234") << c.Type;
@@ -143,9 +143,9 @@ TEST_F(GePersons, TheRowsOfANumberAreKeptAlikeEachKeepingItsOwn) {
   _TTableGePerson s(db_.get());
   s.Open();
   s.SetIndexNumber(4);
-  ASSERT_TRUE(s.Findkey({Variant(kId)}));
+  ASSERT_TRUE(s.Findkey({Variant(kGePersonLegalId)}));
   EXPECT_EQ(s.Obj().Address1->AsString(), "");
-  EXPECT_EQ(CountNumber(kId), 3);
+  EXPECT_EQ(CountNumber(kGePersonLegalId), 3);
 }
 
 TEST_F(GePersons, APersonTableOnTheCustomersWritesTheCustomer) {
@@ -153,7 +153,7 @@ TEST_F(GePersons, APersonTableOnTheCustomersWritesTheCustomer) {
     _TTableARCustomer c(db_.get());
     c.Open();
     c.Insert();
-    c.Obj().Number->SetAsString(kId);
+    c.Obj().Number->SetAsString(kGePersonLegalId);
     c.Obj().Name->SetAsString("Jón");
     c.Obj().Blocked->SetAsBoolean(true);
     c.Post();
@@ -164,7 +164,7 @@ TEST_F(GePersons, APersonTableOnTheCustomersWritesTheCustomer) {
   EXPECT_THROW(t.SetLinkTable(std::make_unique<_TTableARCustomer>()), Exception);
   t.Open();
   t.Insert();
-  t.Obj().Number->SetAsString(kId);
+  t.Obj().Number->SetAsString(kGePersonLegalId);
   t.Obj().FullName->SetAsString("Jón Jónsson");
   t.Obj().Address1->SetAsString("Hafnarstræti 9");
   t.Obj().Blocked->SetAsBoolean(false);
@@ -174,7 +174,7 @@ TEST_F(GePersons, APersonTableOnTheCustomersWritesTheCustomer) {
   _TTableARCustomer c(db_.get());
   c.Open();
   c.SetIndexNumber(1);
-  ASSERT_TRUE(c.Findkey({Variant(kId)}));
+  ASSERT_TRUE(c.Findkey({Variant(kGePersonLegalId)}));
   EXPECT_EQ(c.Obj().Name->AsString(), "Jón Jónsson");
   EXPECT_EQ(c.Obj().Address1->AsString(), "Hafnarstræti 9");
   EXPECT_TRUE(c.Obj().Blocked->AsBoolean()) << "a person cannot unblock its customer";
@@ -182,29 +182,29 @@ TEST_F(GePersons, APersonTableOnTheCustomersWritesTheCustomer) {
 }
 
 TEST_F(GePersons, DeletingAPersonTakesItsTwinsLinksAndLinkedRecord) {
-  Add(0, kId);
-  Add(11, kId);
+  Add(0, kGePersonLegalId);
+  Add(11, kGePersonLegalId);
   const int32_t subscriber = Add(10, "");
-  TableInsertGePersonLink(*db_, 1, kId, 10, "77", {});
-  TableInsertGePersonLink(*db_, 11, kId, 3, "5", {});
+  TableInsertGePersonLink(*db_, 1, kGePersonLegalId, 10, "77", {});
+  TableInsertGePersonLink(*db_, 11, kGePersonLegalId, 3, "5", {});
   // The customer comes with the person: a customer posted on its own writes its person entry.
   _TTableGePerson t(db_.get());
   t.SetPersonType(1);
   t.SetLinkTable(std::make_unique<_TTableARCustomer>());
   t.Open();
   t.Insert();
-  t.Obj().Number->SetAsString(kId);
+  t.Obj().Number->SetAsString(kGePersonLegalId);
   t.Post();
-  ASSERT_EQ(CountNumber(kId), 3);
+  ASSERT_EQ(CountNumber(kGePersonLegalId), 3);
   std::string error;
   EXPECT_TRUE(t.CanDelete(error)) << error;
   t.Delete();
 
-  EXPECT_EQ(CountNumber(kId), 0);
+  EXPECT_EQ(CountNumber(kGePersonLegalId), 0);
   _TTableARCustomer c(db_.get());
   c.Open();
   c.SetIndexNumber(1);
-  EXPECT_FALSE(c.Findkey({Variant(kId)}));
+  EXPECT_FALSE(c.Findkey({Variant(kGePersonLegalId)}));
   _TTableGePersonLink links(db_.get());
   links.Open();
   int remaining = 0;

@@ -17,11 +17,12 @@
 #include "tables/ge/employee.h"
 #include "tables/ge/employee_value_object.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/ge/ge_fixture.h"
 
 namespace zv {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using zv::testing::Contains;
 
 class SalesPersonTest : public test::InstallationTest {
 protected:

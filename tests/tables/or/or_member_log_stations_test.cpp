@@ -21,7 +21,7 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kEmployer = "5501012340";
+constexpr const char* kORMemberLogEmployer = "5501012340";
 constexpr int kRounds = 6;
 constexpr int kYear = 2020;
 
@@ -36,13 +36,13 @@ protected:
     InstallationTest::SetUp();
     _TTableARCustomer c(db_.get());
     c.Open();
-    std::vector<std::string> numbers{kEmployer};
+    std::vector<std::string> numbers{kORMemberLogEmployer};
     for (int r = 0; r < kRounds; ++r) numbers.push_back(MemberOfRound(r));
     for (const std::string& number : numbers) {
       c.Insert();
       c.Obj().Number->SetAsString(number);
       c.Obj().Name->SetAsString("Aðili " + number);
-      c.Obj().RecType->SetAsInteger(number == kEmployer ? 0 : 2);
+      c.Obj().RecType->SetAsInteger(number == kORMemberLogEmployer ? 0 : 2);
       c.Post();
     }
   }
@@ -85,7 +85,7 @@ TEST_F(ORMemberLogStations, TwoUsersLoggingHalfAYearEachLoseNoMonth) {
     for (int step = 0; step < 6; ++step) {
       const int month = user == 0 ? 6 - step : 7 + step;
       try {
-        ORLoggMemberCareer(db, MemberOfRound(round), kEmployer, "", "", Day(month, 1), LastDay(month), 100, "", "");
+        ORLoggMemberCareer(db, MemberOfRound(round), kORMemberLogEmployer, "", "", Day(month, 1), LastDay(month), 100, "", "");
         logged << round << ' ' << month << '\n';
       } catch (const std::exception&) {
         // Told: the month need not be stored.

@@ -104,7 +104,7 @@ TEST_F(DemoRegisterPayments, ANewUserSellsAtTheRegisterAndTheInvoiceIsPaid) {
   EXPECT_EQ(GetGeMemo(*db_, IDTABLESOPAYMENTAUTHORISATIONS, authId, kAuthorisationReceiptMiscId, 2), "");
 
   // No stored value holds the card's full number, in clear or enciphered.
-  const std::string full = kDemoTestCardNumber;
+  const std::string full = kDemoRegisterCardNumber;
   const std::string fullStored = EncryptEx(full, kPaymentAuthorisationScrambleKey);
   TzvTable& plans = db_->SharedTable(IDTABLESOPAYMENTPLANHEAD);
   plans.SetIndexNumber(0);

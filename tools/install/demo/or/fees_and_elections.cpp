@@ -93,7 +93,7 @@ void AddFeesAndBatch(TzvDemoContext& context, const std::vector<std::string>& me
     o.RateSplit->SetAsInteger(f.Split);
     o.Amount->SetAsFloat(f.Amount);
     if (f.Card) {
-      o.CreditCardNumber->SetAsString(kDemoTestCardNumber);
+      o.CreditCardNumber->SetAsString(kDemoFeeCardNumber);
       o.CreditCardExpDate->SetAsDate(PackDayMounthYear(1, 12, DateYear(today) + 2));
       o.CreditCardName->SetAsString("Korthafi");
     }
@@ -133,7 +133,7 @@ void AddFeesAndBatch(TzvDemoContext& context, const std::vector<std::string>& me
     l.Feetype->SetAsString(kFees[i].Type);
     l.Amount->SetAsFloat(kFees[i].Amount + 10 * static_cast<double>(context.Draw(10)));
     if (i == 0) l.ClaimNumber->SetAsInteger(paidClaim);
-    if (kFees[i].Card) l.CreditCardNumber->SetAsString(kDemoTestCardNumber);
+    if (kFees[i].Card) l.CreditCardNumber->SetAsString(kDemoFeeCardNumber);
     lines.Post();
   }
   lines.LinkMaster(nullptr);

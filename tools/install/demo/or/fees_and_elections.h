@@ -13,7 +13,7 @@ struct TzvDemoContext;
 void FillFeesAndElectionsCompany(TzvDemoContext& context);
 
 inline constexpr const char* kDemoFeeHead = "AB";
-inline constexpr const char* kDemoTestCardNumber = "4111111111111111";
+inline constexpr const char* kDemoFeeCardNumber = "4111111111111111";
 inline constexpr const char* kDemoBallotTitle = "Stjórnarkjör";
 // The voters' salts, in the order of the first three customers.
 inline constexpr double kDemoVoterSalts[] = {0.25, 0.5, 0.75};

@@ -112,7 +112,7 @@ TPOSReturnParameters TerminalResult(TzvDemoContext& context) {
   r.TransactionNumber = 1000 + static_cast<int32_t>(context.Draw(9000));
   r.AuthCode = "A" + std::to_string(10000 + context.Draw(90000));
   r.Amount = kDemoRegisterInvoiceTotal;
-  r.CardNumber = kDemoTestCardNumber;
+  r.CardNumber = kDemoRegisterCardNumber;
   r.Expire = "12/30";
   r.CardName = "VISA";
   r.DateTime = PervasiveDateToDate(MachineDate());
@@ -136,7 +136,7 @@ void AddPaymentPlan(TzvDefaultDatabase& db, int32_t invoiceNumber) {
   p.Invoice->SetAsInteger(invoiceNumber);
   p.Description->SetAsString("Raðgreiðslur, 2 afborganir");
   // The plan's field holds no cipher text: only the masked number.
-  p.CardNumber->SetAsString(MaskedCardNumber(kDemoTestCardNumber));
+  p.CardNumber->SetAsString(MaskedCardNumber(kDemoRegisterCardNumber));
   p.TotalInvoiceAmount->SetAsFloat(kDemoRegisterInvoiceTotal);
   p.NettoInvoiceAmountNow->SetAsFloat(kDemoRegisterInvoiceTotal);
   p.Payer->SetAsString(kDemoQualityCustomer);

@@ -14,7 +14,7 @@ void FillRegisterPaymentsCompany(TzvDemoContext& context);
 // The invoice's reference, by which the demo's tests find it, and its total.
 inline constexpr const char* kDemoRegisterInvoiceReference = "KASSASALA";
 inline constexpr double kDemoRegisterInvoiceTotal = 1000;
-inline constexpr const char* kDemoTestCardNumber = "4571000000000011";
+inline constexpr const char* kDemoRegisterCardNumber = "4571000000000011";
 inline constexpr const char* kDemoRegisterPrinter = "Kassaprentari";
 
 }  // namespace zv
