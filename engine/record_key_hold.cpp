@@ -58,7 +58,7 @@ std::map<TDescriptionKey, TDescription>& Descriptions() {
 // A process made by fork inherits the descriptions of the one that made it, and with them its
 // locks: it starts empty, closing its copies without unlocking them (the locks stay the other's
 // until that one unlocks them at its transaction's end). Called under HoldsMutex.
-void ForgetWhatAParentHeld() {
+void ForgetTheParentsDescriptions() {
   static pid_t owner = ::getpid();
   if (owner == ::getpid()) return;
   owner = ::getpid();
@@ -97,7 +97,7 @@ int64_t PlaceOf(const std::vector<Variant>& key) {
 
 bool Covers(TzvKeyHold held, TzvKeyHold asked) { return held == TzvKeyHold::Exclusive || asked == TzvKeyHold::Shared; }
 
-[[noreturn]] void RefuseHeld() {
+[[noreturn]] void RefuseHeldKey() {
   RaisePostedByAnotherUser(EzvDatabaseError("the record's key is held by another user", rmstatus::RecordInUse));
 }
 
@@ -111,7 +111,7 @@ bool TryTake(const TDescriptionKey& at, int64_t place, TzvKeyHold mode) {
     if (key == at || key.second != at.second || other.Thread != std::this_thread::get_id()) continue;
     const auto held = other.Held.find(place);
     if (held != other.Held.end() && (held->second == TzvKeyHold::Exclusive || mode == TzvKeyHold::Exclusive))
-      RefuseHeld();
+      RefuseHeldKey();
   }
   struct flock lock {};
   lock.l_type = mode == TzvKeyHold::Shared ? F_RDLCK : F_WRLCK;
@@ -130,7 +130,7 @@ bool TryTake(const TDescriptionKey& at, int64_t place, TzvKeyHold mode) {
 // The connection's holds of the file all go at once: the description unlocked whole, then closed.
 void ReleaseAll(const TDescriptionKey& at) noexcept {
   std::lock_guard<std::mutex> guard(HoldsMutex());
-  ForgetWhatAParentHeld();
+  ForgetTheParentsDescriptions();
   auto& descriptions = Descriptions();
   const auto found = descriptions.find(at);
   if (found == descriptions.end()) return;
@@ -158,7 +158,7 @@ bool HoldRecordKey(TzvTable& records, const std::vector<Variant>& key, TzvKeyHol
   bool opened = false;
   {
     std::lock_guard<std::mutex> guard(HoldsMutex());
-    ForgetWhatAParentHeld();
+    ForgetTheParentsDescriptions();
     TDescription& own = Descriptions()[at];
     if (const auto held = own.Held.find(place); held != own.Held.end() && Covers(held->second, mode)) return false;
     if (own.Fd < 0) {
@@ -180,12 +180,12 @@ bool HoldRecordKey(TzvTable& records, const std::vector<Variant>& key, TzvKeyHol
   for (;;) {
     {
       std::lock_guard<std::mutex> guard(HoldsMutex());
-      ForgetWhatAParentHeld();
+      ForgetTheParentsDescriptions();
       if (Descriptions().contains(at) && TryTake(at, place, mode)) return waited;
     }
     if (!waited && beforeWait) beforeWait();
     waited = true;
-    if (std::chrono::steady_clock::now() >= deadline) RefuseHeld();
+    if (std::chrono::steady_clock::now() >= deadline) RefuseHeldKey();
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
